@@ -1,0 +1,48 @@
+// The platform services object: the one place where the heap, files, the
+// clock and sleep are reached. `PortablePlatform` is built on the C runtime;
+// `LinuxPlatform` derives from it and adds the program folder, the real tick
+// count and sleep (both through the installed host, so the headless host's
+// virtual clock drives them). One instance lives for the whole program.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace tarsel {
+
+using PlatformFile = std::FILE;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Heap block of size bytes, or null; kind is a hint and may be ignored.
+  virtual void* allocate(size_t size, uint8_t kind) = 0;
+  virtual void release(void* pointer, size_t size) = 0;
+  virtual void fill(void* pointer, uint8_t value, size_t count) = 0;
+  virtual void copy(void* target, const void* source, size_t count) = 0;
+  // Opens path with the open-mode byte of the file layer; null on failure.
+  virtual PlatformFile* platformOpen(const char* path, uint8_t mode) = 0;
+  virtual void platformClose(PlatformFile* file) = 0;
+  // Bytes actually read.
+  virtual size_t platformRead(PlatformFile* file, void* buffer, size_t count) = 0;
+  // Bytes actually written; the file is flushed after every write.
+  virtual size_t platformWrite(PlatformFile* file, const void* buffer, size_t count) = 0;
+  // Length of the file; the read position is left where it was.
+  virtual long platformFileSize(PlatformFile* file) = 0;
+  virtual double squareRoot(double x) = 0;
+  // Puts the program folder in front of path (in place, capacity bytes in all);
+  // false when the result would not fit.
+  virtual bool prependProgramDirectory(char* path, size_t capacity) = 0;
+  virtual void sectionEnd() = 0;
+  // Milliseconds, wrapping at 2^32.
+  virtual uint32_t tickCount() = 0;
+  virtual void sleep(uint32_t ms) = 0;
+  virtual void shutdown() = 0;
+  virtual void sectionBegin(const char* label) = 0;
+};
+
+// The program's platform object (a LinuxPlatform).
+Platform& platform();
+
+}  // namespace tarsel
