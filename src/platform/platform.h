@@ -42,6 +42,41 @@ class Platform {
   virtual void sectionBegin(const char* label) = 0;
 };
 
+// The base on the C runtime: heap, memory, files and square root; no program
+// folder, a clock that stays at 0 and a sleep that returns at once.
+class PortablePlatform : public Platform {
+ public:
+  void* allocate(size_t size, uint8_t kind) override;
+  void release(void* pointer, size_t size) override;
+  void fill(void* pointer, uint8_t value, size_t count) override;
+  void copy(void* target, const void* source, size_t count) override;
+  PlatformFile* platformOpen(const char* path, uint8_t mode) override;
+  void platformClose(PlatformFile* file) override;
+  size_t platformRead(PlatformFile* file, void* buffer, size_t count) override;
+  size_t platformWrite(PlatformFile* file, const void* buffer, size_t count) override;
+  long platformFileSize(PlatformFile* file) override;
+  double squareRoot(double x) override;
+  bool prependProgramDirectory(char* path, size_t capacity) override;
+  void sectionEnd() override;
+  uint32_t tickCount() override;
+  void sleep(uint32_t ms) override;
+  void shutdown() override;
+  void sectionBegin(const char* label) override;
+};
+
+// The Linux variant: the program folder in front of paths, and the tick count
+// and sleep of the installed host (0 and no wait while none is installed).
+class LinuxPlatform : public PortablePlatform {
+ public:
+  bool prependProgramDirectory(char* path, size_t capacity) override;
+  uint32_t tickCount() override;
+  void sleep(uint32_t ms) override;
+};
+
+// fopen mode text for an open-mode byte: update "r+", append "a+", write
+// "wb", otherwise "rb".
+const char* fileModeText(uint8_t mode);
+
 // The program's platform object (a LinuxPlatform).
 Platform& platform();
 

@@ -1,0 +1,114 @@
+// The platform services object: the portable base on the C runtime and the
+// Linux variant that adds the program folder, the host's clock and sleep.
+#include "platform/platform.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/application.h"
+#include "platform/host.h"
+
+namespace tarsel {
+
+namespace {
+
+// Open-mode bits of the file layer that choose the fopen mode text.
+constexpr uint8_t kModeWrite = 0x01;
+constexpr uint8_t kModeUpdate = 0x02;
+constexpr uint8_t kModeAppend = 0x04;
+
+}  // namespace
+
+const char* fileModeText(uint8_t mode) {
+  if (mode & kModeUpdate) return "r+";
+  if (mode & kModeAppend) return "a+";
+  if (mode & kModeWrite) return "wb";
+  return "rb";
+}
+
+void* PortablePlatform::allocate(size_t size, uint8_t) { return std::malloc(size); }
+
+void PortablePlatform::release(void* pointer, size_t) { std::free(pointer); }
+
+void PortablePlatform::fill(void* pointer, uint8_t value, size_t count) {
+  if (pointer != nullptr && count > 0) std::memset(pointer, value, count);
+}
+
+void PortablePlatform::copy(void* target, const void* source, size_t count) {
+  if (target != nullptr && source != nullptr && count > 0) std::memmove(target, source, count);
+}
+
+PlatformFile* PortablePlatform::platformOpen(const char* path, uint8_t mode) {
+  if (path == nullptr) return nullptr;
+  return std::fopen(path, fileModeText(mode));
+}
+
+void PortablePlatform::platformClose(PlatformFile* file) {
+  if (file != nullptr) std::fclose(file);
+}
+
+size_t PortablePlatform::platformRead(PlatformFile* file, void* buffer, size_t count) {
+  if (file == nullptr || buffer == nullptr) return 0;
+  return std::fread(buffer, 1, count, file);
+}
+
+size_t PortablePlatform::platformWrite(PlatformFile* file, const void* buffer, size_t count) {
+  if (file == nullptr || buffer == nullptr) return 0;
+  size_t written = std::fwrite(buffer, 1, count, file);
+  std::fflush(file);
+  return written;
+}
+
+long PortablePlatform::platformFileSize(PlatformFile* file) {
+  if (file == nullptr) return 0;
+  long position = std::ftell(file);
+  if (position < 0 || std::fseek(file, 0, SEEK_END) != 0) return 0;
+  long size = std::ftell(file);
+  std::fseek(file, position, SEEK_SET);
+  return size < 0 ? 0 : size;
+}
+
+double PortablePlatform::squareRoot(double x) { return std::sqrt(x); }
+
+bool PortablePlatform::prependProgramDirectory(char*, size_t) { return true; }
+
+void PortablePlatform::sectionEnd() {}
+
+uint32_t PortablePlatform::tickCount() { return 0; }
+
+void PortablePlatform::sleep(uint32_t) {}
+
+void PortablePlatform::shutdown() {}
+
+void PortablePlatform::sectionBegin(const char*) {}
+
+bool LinuxPlatform::prependProgramDirectory(char* path, size_t capacity) {
+  if (path == nullptr || capacity == 0) return false;
+  const char* folder = programDirectory();
+  size_t folderLength = std::strlen(folder);
+  size_t pathLength = strnlen(path, capacity);
+  if (pathLength == capacity) return false;  // not terminated inside capacity
+  if (folderLength == 0 || pathLength == 0) return true;
+  if (folderLength + pathLength + 1 > capacity) return false;
+  std::memmove(path + folderLength, path, pathLength + 1);
+  std::memcpy(path, folder, folderLength);
+  return true;
+}
+
+uint32_t LinuxPlatform::tickCount() {
+  Host* h = host();
+  return h != nullptr ? h->tickCount() : 0;
+}
+
+void LinuxPlatform::sleep(uint32_t ms) {
+  Host* h = host();
+  if (h != nullptr) h->sleep(ms);
+}
+
+Platform& platform() {
+  static LinuxPlatform instance;
+  return instance;
+}
+
+}  // namespace tarsel
