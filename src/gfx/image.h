@@ -64,6 +64,20 @@ inline void unpackRgb555(Colour p, uint8_t& r, uint8_t& g, uint8_t& b) {
   b = static_cast<uint8_t>((p << 3) & 0xFF);
 }
 
+// Full-range channels of a colour of the family (5-5-5 or 5-6-5), low bits
+// filled by bit replication so that white becomes (255, 255, 255).
+inline void expandRgb(Colour p, uint8_t family, uint8_t& r, uint8_t& g, uint8_t& b) {
+  if (family == FORMAT_555) {
+    unpackRgb555(p, r, g, b);
+    g = static_cast<uint8_t>(g | (g >> 5));
+  } else {
+    unpackRgb565(p, r, g, b);
+    g = static_cast<uint8_t>(g | (g >> 6));
+  }
+  r = static_cast<uint8_t>(r | (r >> 5));
+  b = static_cast<uint8_t>(b | (b >> 5));
+}
+
 using PackRgbFunction = Colour (*)(uint8_t r, uint8_t g, uint8_t b);
 using UnpackRgbFunction = void (*)(Colour colour, uint8_t& r, uint8_t& g, uint8_t& b);
 
