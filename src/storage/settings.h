@@ -9,6 +9,7 @@
 // "&amp;", "<" as "&lt;"; control bytes and bytes from 0x80 up, which the
 // reader turns into spaces anyway, are written as spaces) so the file stays
 // well-formed and a value holding "<" survives; names are written as they are.
+// A value's written form is cut to the 255 bytes the reader keeps.
 //
 // The reader is a tolerant scanner, not an XML parser: the text of every tag
 // becomes a name and the text up to the next '<' its value (trimmed; empty
