@@ -136,6 +136,8 @@ class Host {
   virtual bool waveReset() = 0;
   // Device volume: left in the low 16 bits, right in the high 16 bits.
   virtual bool waveSetVolume(uint32_t volume) = 0;
+  // Stops playback and releases the open device (nothing when none is open).
+  virtual void waveClose() {}
 };
 
 // The installed host. Null before one is installed.
