@@ -1,0 +1,349 @@
+#include "game/board.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "app/application.h"
+#include "app/random.h"
+#include "game/dictionary.h"
+
+namespace meadowlex {
+
+// --- constants ---
+
+namespace {
+
+struct LevelRange {
+  int16_t lastLevel;
+  LevelWords row;
+};
+
+// The level table by runs of levels with the same row.
+constexpr LevelRange kLevelRanges[] = {
+    {1, {3, 3}},   {4, {4, 4}},   {8, {4, 3}},   {10, {5, 5}},  {14, {5, 4}},  {18, {5, 3}},
+    {21, {6, 5}},  {26, {6, 4}},  {31, {6, 3}},  {34, {7, 6}},  {39, {7, 5}},  {41, {7, 4}},
+    {44, {7, 3}},  {45, {7, 2}},  {48, {8, 6}},  {53, {8, 5}},  {54, {8, 4}},  {55, {8, 3}},
+    {56, {8, 2}},  {57, {9, 7}},  {58, {9, 6}},  {59, {9, 5}},  {62, {9, 4}},  {63, {9, 3}},
+};
+
+struct BoardShape {
+  const char* rows[kBoardSize];
+  int8_t maxWordLength;
+};
+
+constexpr BoardShape kBoardShapes[kBoardShapeCount] = {
+    {{"..#..", ".###.", ".###.", "..#..", "....."}, 4},
+    {{".###.", ".###.", ".###.", ".....", "....."}, 4},
+    {{"..#..", ".###.", ".###.", ".###.", "....."}, 5},
+    {{".###.", "#####", ".###.", ".....", "....."}, 5},
+    {{"..#..", ".###.", "#####", ".###.", "....."}, 6},
+    {{"..#..", ".###.", "#####", ".###.", "..#.."}, 6},
+    {{"..#..", ".###.", "#####", ".###.", ".#.#."}, 6},
+    {{"..#..", ".###.", "#####", ".###.", ".###."}, 7},
+    {{".###.", ".###.", ".###.", ".###.", ".###."}, 7},
+    {{".###.", ".###.", "#####", ".###.", ".###."}, 7},
+    {{"..###", "..###", "#####", "###..", "###.."}, 6},
+    {{".###.", ".###.", "#####", "#####", ".###."}, 8},
+    {{".###.", "#####", "#####", "#####", ".###."}, 8},
+};
+
+constexpr Offset kInitialNeighbours[kNeighbourCount] = {
+    {0, 0}, {-1, 0}, {0, -1}, {1, 0}, {0, 1}, {1, 1}, {-1, -1}, {-1, 1}, {1, -1},
+};
+
+constexpr int kMaxStartTries = 32;
+constexpr int kRandomStartWords = 4;
+// Seeds of one clock reading are spread by this step so that passes which
+// read the same clock still draw different words.
+constexpr int32_t kSeedSpread = 7919;
+
+// --- module state ---
+
+struct BoardModule {
+  Offset neighbours[kNeighbourCount];
+  bool seeded;             // a word-choosing pass has seeded before
+  uint32_t lastSeedTime;   // elapsedMs of that seeding
+  int32_t seedsAtTime;     // seedings since the clock last moved
+};
+
+BoardModule makeBoardModule() {
+  BoardModule module{};
+  std::copy(std::begin(kInitialNeighbours), std::end(kInitialNeighbours), module.neighbours);
+  return module;
+}
+
+BoardModule board = makeBoardModule();
+
+// --- internal helpers ---
+
+char& letterAt(GameState& game, int x, int y) { return reinterpret_cast<char&>(game.cells[x][y].letter); }
+
+bool isPlainWord(const char* text) {
+  const size_t length = strnlen(text, kMaxWordLetters + 1);
+  if (length == 0 || length > static_cast<size_t>(kMaxWordLetters)) return false;
+  return std::all_of(text, text + length, [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// Every pass reseeds from the clock. Under a clock that has not moved since
+// the previous seeding (the headless host, a fast machine) the same seed would
+// draw the same words every pass, so the seed is varied by the number of
+// seedings made at that clock reading.
+void seedForWordChoice() {
+  const uint32_t now = tarsel::elapsedMs();
+  if (board.seeded && now == board.lastSeedTime) {
+    ++board.seedsAtTime;
+  } else {
+    board.seedsAtTime = 0;
+  }
+  board.seeded = true;
+  board.lastSeedTime = now;
+  tarsel::seedRandom(static_cast<int32_t>(now + static_cast<uint32_t>(board.seedsAtTime) * kSeedSpread));
+}
+
+void shuffleNeighbours() {
+  for (int round = 0; round < 2; ++round) {
+    const int i = tarsel::randomRange(1, kNeighbourCount - 1);
+    const int j = tarsel::randomRange(1, kNeighbourCount - 1);
+    if (i != j) std::swap(board.neighbours[i], board.neighbours[j]);
+  }
+}
+
+void restoreLetters(GameState& game, const int8_t (&saved)[kBoardSize][kBoardSize]) {
+  for (int x = 0; x < kBoardSize; ++x) {
+    for (int y = 0; y < kBoardSize; ++y) game.cells[x][y].letter = saved[x][y];
+  }
+}
+
+void swapSlots(GameState& game, int a, int b) {
+  std::swap(game.wordValue[a], game.wordValue[b]);
+  std::swap(game.wordHints[a], game.wordHints[b]);
+  std::swap(game.wordPathX[a], game.wordPathX[b]);
+  std::swap(game.wordPathY[a], game.wordPathY[b]);
+  std::swap(game.wordText[a], game.wordText[b]);
+}
+
+}  // namespace
+
+// --- operations ---
+
+LevelWords levelWords(int level) {
+  const int row = std::clamp(level, 0, kLevelTableRows - 1);
+  for (const LevelRange& range : kLevelRanges) {
+    if (row <= range.lastLevel) return range.row;
+  }
+  return kLevelRanges[std::size(kLevelRanges) - 1].row;
+}
+
+int boardShapeOf(int level) { return std::clamp(level / 4, 0, kBoardShapeCount - 1); }
+
+bool shapeHasFlower(int shape, int x, int y) {
+  if (shape < 0 || shape >= kBoardShapeCount || !onBoard(x, y)) return false;
+  return kBoardShapes[shape].rows[y][x] == '#';
+}
+
+int shapeMaxWordLength(int shape) {
+  return shape >= 0 && shape < kBoardShapeCount ? kBoardShapes[shape].maxWordLength : 0;
+}
+
+const Offset* neighbourOffsets() { return board.neighbours; }
+
+void setUpBoard(int level) {
+  GameState& game = gameState();
+  const int shape = boardShapeOf(level);
+  game.boardRows = 0;
+  game.boardFirstColumn = kBoardSize;
+  game.boardColumns = 0;
+  for (int x = 0; x < kBoardSize; ++x) {
+    for (int y = 0; y < kBoardSize; ++y) {
+      BoardCell& cell = game.cells[x][y];
+      const bool flower = shapeHasFlower(shape, x, y);
+      cell.letter = flower ? 0 : kNoFlower;
+      cell.useCount = 0;
+      cell.selected = 0;
+      if (!flower) continue;
+      game.boardRows = static_cast<int16_t>(std::max<int>(game.boardRows, y + 1));
+      game.boardFirstColumn = static_cast<int16_t>(std::min<int>(game.boardFirstColumn, x));
+      game.boardColumns = static_cast<int16_t>(std::max<int>(game.boardColumns, x + 1));
+    }
+  }
+  game.boardColumns = static_cast<int16_t>(game.boardColumns - game.boardFirstColumn);
+  clearUsedMarks();
+  game.hiddenRemaining = 0;
+  game.hiddenTotal = 0;
+  game.maxWordLength = static_cast<int16_t>(shapeMaxWordLength(shape));
+  shuffleNeighbours();
+}
+
+int chooseWords(int minLength) {
+  GameState& game = gameState();
+  seedForWordChoice();
+  // Words of one or two letters could never get their hints drawn.
+  minLength = std::max(minLength, kMinHiddenWordLength);
+  const int32_t commonCount = dictionary().commonCount;
+  int32_t cursor = 0;
+  while (game.hiddenTotal < kMaxHiddenWords && cursor < commonCount) {
+    const int32_t entry = game.hiddenTotal < kRandomStartWords
+                              ? drawRandomWord(minLength, game.maxWordLength)
+                              : nextFreeWord(cursor, minLength, game.maxWordLength);
+    const char* text = wordAt(entry);
+    if (entry >= 0 && layWord(text)) {
+      markWordUsed(text);
+      std::memcpy(game.wordText[game.hiddenTotal], text, kWordTextCapacity);
+      commitWord(text);
+      ++game.hiddenTotal;
+    }
+    ++cursor;
+  }
+  return game.hiddenTotal;
+}
+
+bool layWord(const char* text) {
+  if (!isPlainWord(text)) return false;
+  GameState& game = gameState();
+  int8_t saved[kBoardSize][kBoardSize];
+  int emptyCells = 0;
+  for (int x = 0; x < kBoardSize; ++x) {
+    for (int y = 0; y < kBoardSize; ++y) {
+      saved[x][y] = game.cells[x][y].letter;
+      if (saved[x][y] == 0) ++emptyCells;
+    }
+  }
+  for (int x = 0; x < kBoardSize; ++x) {
+    for (int y = 0; y < kBoardSize; ++y) {
+      if (letterAt(game, x, y) != text[0]) continue;
+      if (tracePath(x, y, text)) return true;
+      restoreLetters(game, saved);
+    }
+  }
+  if (emptyCells == 0) return false;
+  for (int attempt = 0; attempt < kMaxStartTries; ++attempt) {
+    int x = 0;
+    int y = 0;
+    if (attempt > 0) {
+      x = tarsel::randomRange(0, kBoardSize - 1);
+      y = tarsel::randomRange(0, kBoardSize - 1);
+    }
+    const char start = letterAt(game, x, y);
+    if (start != text[0] && start != 0) continue;
+    if (tracePath(x, y, text)) return true;
+    restoreLetters(game, saved);
+  }
+  return false;
+}
+
+bool tracePath(int x, int y, const char* text) {
+  GameState& game = gameState();
+  int i = 0;
+  int d = 0;
+  while (d < kNeighbourCount) {
+    if (text[i] == 0) return true;
+    const int nx = x + board.neighbours[d].dx;
+    const int ny = y + board.neighbours[d].dy;
+    if (onBoard(nx, ny) && (letterAt(game, nx, ny) == 0 || letterAt(game, nx, ny) == text[i])) {
+      letterAt(game, nx, ny) = static_cast<char>('0' + i);
+      x = nx;
+      y = ny;
+      ++i;
+      d = 0;
+    } else {
+      ++d;
+    }
+  }
+  return false;
+}
+
+void commitWord(const char* text) {
+  GameState& game = gameState();
+  const int slot = game.hiddenTotal;
+  if (slot < 0 || slot >= kMaxHiddenWords) return;
+  const int length = static_cast<int>(strnlen(text, kMaxWordLetters));
+  for (int i = 0; i < kMaxSelection; ++i) {
+    game.wordPathX[slot][i] = 0;
+    game.wordPathY[slot][i] = 0;
+  }
+  for (int i = 0; i < length; ++i) {
+    for (int x = 0; x < kBoardSize; ++x) {
+      for (int y = 0; y < kBoardSize; ++y) {
+        if (letterAt(game, x, y) != '0' + i) continue;
+        letterAt(game, x, y) = text[i];
+        game.wordPathX[slot][i] = static_cast<int8_t>(x);
+        game.wordPathY[slot][i] = static_cast<int8_t>(y);
+        ++game.cells[x][y].useCount;
+      }
+    }
+  }
+}
+
+void sortHiddenWords(int count) {
+  GameState& game = gameState();
+  count = std::min(count, kMaxHiddenWords);
+  bool swapped = true;
+  while (swapped) {
+    swapped = false;
+    for (int i = 0; i + 1 < count; ++i) {
+      if (game.wordValue[i] < game.wordValue[i + 1]) {
+        swapSlots(game, i, i + 1);
+        swapped = true;
+      }
+    }
+  }
+}
+
+void dropHiddenWord(int k) {
+  GameState& game = gameState();
+  if (k < 0 || k >= kMaxHiddenWords) return;
+  // A slot that is already "*" gave its cells back when it was marked.
+  if (game.wordText[k][0] != '*') {
+    const int length = wordTextLength(game, k);
+    for (int i = 0; i < length; ++i) {
+      BoardCell& cell = game.cells[game.wordPathX[k][i]][game.wordPathY[k][i]];
+      if (cell.useCount > 0) --cell.useCount;
+    }
+  }
+  std::memset(game.wordText[k], 0, kWordTextCapacity);
+  game.wordText[k][0] = '*';
+  game.wordValue[k] = -50;
+}
+
+int findHiddenWord(const char* text) {
+  if (text == nullptr || text[0] == 0) return -1;
+  const GameState& game = gameState();
+  const int total = std::clamp<int>(game.hiddenTotal, 0, kMaxHiddenWords);
+  for (int k = 0; k < total; ++k) {
+    if (std::strncmp(game.wordText[k], text, kWordTextCapacity) == 0) return k;
+  }
+  return -1;
+}
+
+void resetCellAnimation() {
+  GameState& game = gameState();
+  int blooming = 1;
+  for (int x = 0; x < kBoardSize; ++x) {
+    for (int y = 0; y < kBoardSize; ++y) {
+      if (game.cells[x][y].letter != kNoFlower && game.cells[x][y].useCount > 0) ++blooming;
+    }
+  }
+  int step = 98 / blooming;
+  if (step % 2 != 0) --step;
+  int growth = 98;
+  for (int y = 0; y < kBoardSize; ++y) {
+    for (int x = 0; x < kBoardSize; ++x) {
+      BoardCell& cell = game.cells[x][y];
+      if (cell.letter == kNoFlower || cell.useCount == 0) {
+        cell.growth = 0;
+        continue;
+      }
+      cell.growth = static_cast<int16_t>(growth);
+      if (growth > 10) growth -= step;
+      cell.swayVelocity = static_cast<float>(tarsel::randomRange(0, 6) - 3) * 0.1f;
+    }
+  }
+  for (int k = 0; k < kMaxHiddenWords; ++k) {
+    game.wordState[k] = game.wordText[k][0] == 0 ? WORD_EMPTY : WORD_HIDDEN;
+  }
+}
+
+void resetBoardState() { board = makeBoardModule(); }
+
+}  // namespace meadowlex

@@ -1,0 +1,189 @@
+#include "game/dictionary.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/random.h"
+#include "storage/files.h"
+#include "storage/memory.h"
+
+namespace meadowlex {
+
+// --- constants ---
+
+// Control bytes from 1 to 32 repeat that many characters of the previous entry.
+constexpr int kMaxPrefixControl = 32;
+// addFoundWord looks at no more than this many characters of its text.
+constexpr int kFoundTextCapacity = 15;
+// Random draws before drawRandomWord falls back to a scan, so that a list
+// without a fitting free word cannot stall level generation. The shipped
+// lists always succeed long before this.
+constexpr int kRandomDrawLimit = 20000;
+constexpr uint8_t kMaxMark = 255;
+
+// --- module state ---
+
+// Static construction leaves every count zero (the reset of start-up).
+static Dictionary table;
+
+// --- internal helpers ---
+
+namespace {
+
+bool isLetterByte(uint8_t byte) { return byte >= 0x21 && byte <= 0x7F; }
+
+int wordLength(int32_t index) {
+  return static_cast<int>(strnlen(table.words[index], kMaxWordLetters + 1));
+}
+
+bool lengthInRange(int32_t index, int minLength, int maxLength) {
+  const int length = wordLength(index);
+  return length >= minLength && length <= maxLength;
+}
+
+// Empties the letter ranges of one list before it is loaded, so that letters
+// a malformed list lacks find nothing instead of an earlier load's entries.
+void clearLetterRanges(int listIndex) {
+  for (int letter = 0; letter < kAlphabetSize; ++letter) {
+    table.letterStart[letter][listIndex] = 0;
+    table.letterEnd[letter][listIndex] = -1;
+  }
+}
+
+// Writes entry e from its record: prefix characters of the previous entry (never
+// more than that entry holds, and none for the first entry of the table), then
+// the record's letters, cut so that the word keeps at most 8 letters.
+void storeEntry(int32_t e, int prefix, const char* letters, int letterCount) {
+  char* entry = table.words[e];
+  char previous[kMaxWordLetters + 1] = {};
+  if (e > 0) std::memcpy(previous, table.words[e - 1], sizeof previous);
+  const int kept = prefix < 0 || e == 0 ? 0 : std::min(prefix, static_cast<int>(strnlen(previous, kMaxWordLetters)));
+  std::memset(entry, 0, kMaxWordLetters + 1);
+  std::memcpy(entry, previous, static_cast<size_t>(kept));
+  const int room = kMaxWordLetters - kept;
+  std::memcpy(entry + kept, letters, static_cast<size_t>(std::min(room, letterCount)));
+}
+
+}  // namespace
+
+// --- operations ---
+
+const Dictionary& dictionary() { return table; }
+
+void resetDictionary() {
+  table.wordCount = 0;
+  table.commonCount = 0;
+  table.foundCount = 0;
+}
+
+bool parseWordList(const uint8_t* bytes, size_t length, int listIndex, bool append) {
+  if (listIndex < 0 || listIndex >= kWordListCount) return true;
+  if (!append) table.wordCount = 0;
+  clearLetterRanges(listIndex);
+  int nextLetter = 0;
+  size_t position = 0;
+  while (bytes != nullptr && position < length && table.wordCount < kDictionaryCapacity) {
+    char letters[kMaxWordLetters];
+    int letterCount = 0;
+    while (position < length && isLetterByte(bytes[position])) {
+      if (letterCount < kMaxWordLetters) letters[letterCount++] = static_cast<char>(bytes[position]);
+      ++position;
+    }
+    if (position >= length) break;  // letters with no control byte: no record
+    const int control = static_cast<int8_t>(bytes[position++]);
+    const int32_t e = table.wordCount;
+    storeEntry(e, control >= 1 && control <= kMaxPrefixControl ? control : 0, letters, letterCount);
+    if (nextLetter < kAlphabetSize && table.words[e][0] == 'a' + nextLetter) {
+      table.letterStart[nextLetter][listIndex] = e;
+      if (nextLetter > 0) table.letterEnd[nextLetter - 1][listIndex] = e - 1;
+      ++nextLetter;
+    }
+    ++table.wordCount;
+  }
+  // The last letter that opened a range runs to the end of the list; a list
+  // that lacks some letter leaves that letter and the later ones empty.
+  if (nextLetter > 0) table.letterEnd[nextLetter - 1][listIndex] = table.wordCount - 1;
+  if (!append) table.commonCount = table.wordCount;
+  return true;
+}
+
+bool loadWordList(const char* fileName, int listIndex, bool append) {
+  auto* block = static_cast<uint8_t*>(tarsel::loadWholeFile(fileName, nullptr, 0));
+  // The block stays allocated for the rest of the run, like the lists it holds.
+  return parseWordList(block, block != nullptr ? tarsel::blockSize(block) : 0, listIndex, append);
+}
+
+int32_t findWord(const char* text, int listIndex) {
+  if (text == nullptr || text[0] < 'a' || text[0] > 'z' || listIndex < 0 || listIndex >= kWordListCount) {
+    return -1;
+  }
+  const int letter = text[0] - 'a';
+  const int32_t first = std::max(table.letterStart[letter][listIndex], 0);
+  const int32_t last = std::min(table.letterEnd[letter][listIndex], table.wordCount - 1);
+  for (int32_t i = first; i <= last; ++i) {
+    const char* entry = table.words[i];
+    if (entry[1] == text[1] && std::strncmp(entry, text, kMaxWordLetters + 1) == 0) return i;
+  }
+  return -1;
+}
+
+const char* wordAt(int32_t index) {
+  return index >= 0 && index < table.wordCount ? table.words[index] : "";
+}
+
+bool addFoundWord(const char* text) {
+  if (text == nullptr || text[0] == 0) return false;
+  char lower[kFoundTextCapacity + 1] = {};
+  for (int i = 0; i < kFoundTextCapacity && text[i] != 0; ++i) {
+    lower[i] = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+  }
+  int32_t index = findWord(lower, 0);
+  if (index < 0) index = findWord(lower, 1);
+  if (index < 0 || isWordFound(index) || table.foundCount >= kDictionaryCapacity) return false;
+  table.foundList[table.foundCount++] = index;
+  return true;
+}
+
+bool isWordFound(int32_t index) {
+  for (int32_t i = 0; i < table.foundCount; ++i) {
+    if (table.foundList[i] == index) return true;
+  }
+  return false;
+}
+
+void clearFoundWords() { table.foundCount = 0; }
+
+void markWordUsed(const char* text) {
+  for (int32_t i = 0; i < table.wordCount; ++i) {
+    if (table.usedMarks[i] < kMaxMark && std::strncmp(table.words[i], text, kMaxWordLetters + 1) == 0) {
+      ++table.usedMarks[i];
+      return;
+    }
+  }
+}
+
+void clearUsedMarks() { std::memset(table.usedMarks, 0, static_cast<size_t>(table.wordCount)); }
+
+int32_t drawRandomWord(int minLength, int maxLength) {
+  if (table.commonCount < 1) return -1;
+  for (int draw = 0; draw < kRandomDrawLimit; ++draw) {
+    const int32_t r = tarsel::randomRange(0, table.commonCount - 1);
+    if (table.usedMarks[r] == 0 && lengthInRange(r, minLength, maxLength)) return r;
+  }
+  const int32_t start = tarsel::randomRange(0, table.commonCount - 1);
+  for (int32_t step = 0; step < table.commonCount; ++step) {
+    const int32_t r = (start + step) % table.commonCount;
+    if (table.usedMarks[r] == 0 && lengthInRange(r, minLength, maxLength)) return r;
+  }
+  return -1;
+}
+
+int32_t nextFreeWord(int32_t& cursor, int minLength, int maxLength) {
+  if (cursor < 0) cursor = 0;
+  for (; cursor < table.commonCount; ++cursor) {
+    if (table.usedMarks[cursor] == 0 && lengthInRange(cursor, minLength, maxLength)) return cursor;
+  }
+  return -1;
+}
+
+}  // namespace meadowlex
