@@ -1,0 +1,241 @@
+#include "storage/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "storage/disk.h"
+#include <cstring>
+#include "storage/memory.h"
+
+using namespace tarsel;
+using storage_test::readDisk;
+using storage_test::writeDisk;
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetFilesForTests();
+    resetMemoryForTests();
+    ::mkdir("save", 0755);
+    std::remove("save/out.bin");
+    std::remove("out.bin");
+  }
+  void TearDown() override {
+    resetFilesForTests();
+    resetMemoryForTests();
+  }
+};
+
+TEST_F(FilesTest, SaveDirectoryLengthLimit) {
+  EXPECT_TRUE(setSaveDirectory(std::string(255, 'd').c_str()));
+  EXPECT_FALSE(setSaveDirectory(std::string(256, 'e').c_str()));
+  EXPECT_EQ(std::string(saveDirectory()), std::string(255, 'd'));
+  EXPECT_FALSE(setSaveDirectory(nullptr));
+}
+
+// Which modes put the save directory in front of the name.
+TEST_F(FilesTest, SaveAreaModesUseTheSaveDirectory) {
+  ASSERT_TRUE(setSaveDirectory("save/"));
+  writeDisk("save/in.bin", std::string("saved"));
+  writeDisk("in.bin", std::string("plain!"));
+  struct Case {
+    uint8_t mode;
+    int32_t expectedLength;
+  } cases[] = {{FILE_READ_DATA, 6}, {FILE_READ_SAVED, 5}, {FILE_UPDATE, 5}, {FILE_APPEND_SAVED, 5}};
+  for (const Case& c : cases) {
+    FileHandle f = openFile("in.bin", c.mode);
+    ASSERT_NE(f, nullptr) << int(c.mode);
+    EXPECT_EQ(fileLength(f), c.expectedLength) << int(c.mode);
+    closeFile(f);
+  }
+  FileHandle out = openFile("out.bin", FILE_WRITE_SAVED);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(writeBytes(out, "xy", 2), 2);
+  closeFile(out);
+  EXPECT_EQ(readDisk("save/out.bin").size(), 2u);
+  EXPECT_TRUE(fileExists("out.bin", FILE_READ_SAVED));
+  EXPECT_FALSE(fileExists("out.bin", FILE_READ_DATA));
+}
+
+TEST_F(FilesTest, BackslashesBecomeSlashesAndEmptySaveDirectoryIsPlain) {
+  writeDisk("save/back.bin", std::string("b"));
+  EXPECT_TRUE(fileExists("save\\back.bin", FILE_READ_SAVED));
+  FileHandle f = openFile("save\\back.bin", FILE_READ_DATA);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(readU8(f), 'b');
+}
+
+TEST_F(FilesTest, OverlongNamesAndPathsAreRefused) {
+  std::string longName(256, 'n');
+  EXPECT_EQ(openFile(longName.c_str(), FILE_WRITE), nullptr);
+  EXPECT_FALSE(fileExists(longName.c_str(), 0));
+  EXPECT_EQ(openFile(nullptr, 0), nullptr);
+  // Each part fits, together they do not.
+  ASSERT_TRUE(setSaveDirectory(std::string(200, 's').c_str()));
+  EXPECT_EQ(openFile(std::string(60, 'n').c_str(), FILE_WRITE_SAVED), nullptr);
+  EXPECT_EQ(openFileCount(), 0);
+}
+
+TEST_F(FilesTest, ReadsStopAtTheLengthAtOpenTime) {
+  writeDisk("grow.bin", std::string("0123456789"));
+  FileHandle f = openFile("grow.bin", FILE_READ_DATA);
+  ASSERT_NE(f, nullptr);
+  // The file grows behind the layer's back.
+  std::FILE* other = std::fopen("grow.bin", "ab");
+  std::fputs("ABCDEFGHIJ", other);
+  std::fclose(other);
+  char buffer[64] = {};
+  EXPECT_EQ(readBytes(f, buffer, 4), 4);
+  EXPECT_EQ(readBytes(f, buffer, 64), 6);  // only the remainder
+  EXPECT_EQ(std::string(buffer, 6), "456789");
+  EXPECT_EQ(readBytes(f, buffer, 64), 0);
+  EXPECT_EQ(readU8(f), 0);
+  EXPECT_EQ(readLE32(f), 0u);
+  EXPECT_EQ(readBytes(f, nullptr, 4), 0);
+  EXPECT_EQ(readBytes(f, buffer, -1), 0);
+  closeFile(f);
+  EXPECT_EQ(readBytes(f, buffer, 1), 0);  // no longer in the table
+}
+
+TEST_F(FilesTest, UpdateModeCountsWritesAgainstTheReadLength) {
+  writeDisk("save/upd.bin", std::string("abcdef"));
+  ASSERT_TRUE(setSaveDirectory("save/"));
+  FileHandle f = openFile("upd.bin", FILE_UPDATE);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(writeBytes(f, "XY", 2), 2);
+  char buffer[16] = {};
+  EXPECT_EQ(readBytes(f, buffer, 16), 4);
+}
+
+TEST_F(FilesTest, WritesNeedAWritableMode) {
+  writeDisk("ro.bin", std::string("data"));
+  FileHandle f = openFile("ro.bin", FILE_READ_DATA);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(writeBytes(f, "z", 1), 0);
+  EXPECT_EQ(writeU8(f, 1), 0);
+  closeFile(f);
+  EXPECT_EQ(readDisk("ro.bin").size(), 4u);
+}
+
+TEST_F(FilesTest, ByteOrderWritersAndReaders) {
+  FileHandle out = openFile("out.bin", FILE_WRITE);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(writeLE32(out, 31337), 4);
+  EXPECT_EQ(writeU8(out, 0xC3), 1);
+  EXPECT_EQ(writeLE32(out, 0x01020304), 4);
+  closeFile(out);
+  std::vector<uint8_t> expected = {0x69, 0x7A, 0x00, 0x00, 0xC3, 0x04, 0x03, 0x02, 0x01};
+  EXPECT_EQ(readDisk("out.bin"), expected);
+
+  FileHandle in = openFile("out.bin", FILE_READ_DATA);
+  EXPECT_EQ(readLE32(in), 31337u);
+  EXPECT_EQ(readU8(in), 0xC3);
+  EXPECT_EQ(readBE16(in), 0x0403);
+  EXPECT_EQ(readBE32(in), 0x0201'0000u);  // two bytes left, the rest reads as 0
+  closeFile(in);
+  writeDisk("be.bin", std::vector<uint8_t>{0x80, 0x01, 0xFE, 0xDC, 0xBA, 0x98});
+  in = openFile("be.bin", FILE_READ_DATA);
+  EXPECT_EQ(readBE16(in), 0x8001);
+  EXPECT_EQ(readBE32(in), 0xFEDCBA98u);
+}
+
+TEST_F(FilesTest, MemoryByteOrderIsByteByByte) {
+  uint8_t bytes[7] = {0, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12};
+  EXPECT_EQ(getLE16(bytes + 1), 0x1234);
+  EXPECT_EQ(getLE32(bytes + 3), 0x12345678u);  // unaligned
+  uint8_t out[6] = {};
+  putLE16(out + 1, 0xBEEF);
+  putLE32(out + 2, 0xCAFEF00D);
+  EXPECT_EQ(out[1], 0xEF);
+  EXPECT_EQ(out[2], 0x0D);
+  EXPECT_EQ(out[5], 0xCA);
+  uint8_t pair[2] = {0x01, 0x02};
+  fixLE16(pair);
+  uint16_t native;
+  std::memcpy(&native, pair, 2);
+  EXPECT_EQ(native, 0x0201);
+}
+
+TEST_F(FilesTest, ReadTextStopsAtZeroEndOrCapacity) {
+  writeDisk("text.bin", std::vector<uint8_t>{'h', 'i', 0, 'l', 'o', 'n', 'g', 'e', 'r'});
+  FileHandle f = openFile("text.bin", FILE_READ_DATA);
+  char buffer[5];
+  EXPECT_TRUE(readText(f, buffer, 5));
+  EXPECT_STREQ(buffer, "hi");
+  EXPECT_TRUE(readText(f, buffer, 5));
+  EXPECT_STREQ(buffer, "long");
+  EXPECT_TRUE(readText(f, buffer, 5));
+  EXPECT_STREQ(buffer, "er");
+  EXPECT_TRUE(readText(f, buffer, 5));
+  EXPECT_STREQ(buffer, "");
+  closeFile(f);
+  std::strcpy(buffer, "old");
+  EXPECT_FALSE(readText(f, buffer, 5));
+  EXPECT_STREQ(buffer, "");
+}
+
+TEST_F(FilesTest, WriteTextRefusesOverlongText) {
+  FileHandle out = openFile("out.bin", FILE_WRITE);
+  EXPECT_TRUE(writeText(out, "<%s>%d\n", "a", 42));
+  std::string fits(4999, 'f');
+  std::string tooLong(5000, 't');
+  EXPECT_TRUE(writeText(out, "%s", fits.c_str()));
+  EXPECT_FALSE(writeText(out, "%s", tooLong.c_str()));
+  closeFile(out);
+  EXPECT_EQ(readDisk("out.bin").size(), 6u + 4999u);
+}
+
+TEST_F(FilesTest, LoadWholeFile) {
+  writeDisk("empty.bin", std::string());
+  writeDisk("ten.bin", std::string("0123456789"));
+  int before = blockRecordCount();
+  EXPECT_EQ(loadWholeFile("empty.bin", nullptr, 0), nullptr);
+  EXPECT_EQ(loadWholeFile("missing.bin", nullptr, 0), nullptr);
+  EXPECT_EQ(blockRecordCount(), before);
+
+  auto* loaded = static_cast<char*>(loadWholeFile("ten.bin", nullptr, 0));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(blockSize(loaded), 10u);
+  EXPECT_EQ(std::string(loaded, 10), "0123456789");
+
+  auto* small = static_cast<char*>(allocBlock(4, MEM_ZERO));
+  EXPECT_EQ(loadWholeFile("ten.bin", small, 0), nullptr);
+  EXPECT_EQ(std::string(small, 4), "0123");  // the start only, nothing past the block
+  auto* large = allocBlock(16, 0);
+  EXPECT_EQ(loadWholeFile("ten.bin", large, 0), large);
+  char foreign[10];
+  EXPECT_EQ(loadWholeFile("ten.bin", foreign, 0), foreign);
+  EXPECT_EQ(openFileCount(), 0);
+}
+
+TEST_F(FilesTest, TableHoldsAThousandOpenFiles) {
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  if (limit.rlim_cur < 1100 && limit.rlim_max >= 1100) {
+    limit.rlim_cur = 1100;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  writeDisk("many.bin", std::string("m"));
+  std::vector<FileHandle> open;
+  for (int i = 0; i < kMaxOpenFiles; ++i) {
+    FileHandle f = openFile("many.bin", FILE_READ_DATA);
+    ASSERT_NE(f, nullptr) << i;
+    open.push_back(f);
+  }
+  EXPECT_EQ(openFile("many.bin", FILE_READ_DATA), nullptr);
+  closeFile(open[10]);
+  FileHandle again = openFile("many.bin", FILE_READ_DATA);
+  EXPECT_NE(again, nullptr);
+  EXPECT_EQ(readU8(again), 'm');
+  EXPECT_EQ(readU8(open.back()), 'm');  // moved into the freed record, still found
+  closeAllFiles();
+  EXPECT_EQ(openFileCount(), 0);
+}
+
+}  // namespace
