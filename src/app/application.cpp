@@ -22,6 +22,7 @@ constexpr uint16_t kDefaultFrameRate = 65;
 struct ApplicationState {
   bool windowActive = false;
   bool windowOpen = false;
+  bool otherInstance = false;
   uint32_t startTick = 0;
   int32_t framePeriod = kDefaultFramePeriod;
   uint16_t frameRate = kDefaultFrameRate;
@@ -147,11 +148,16 @@ void startTimeBase() { app.startTick = platform().tickCount(); }
 bool createApplicationWindow(int width, int height) {
   Host* h = host();
   if (h == nullptr || app.windowOpen) return false;
-  if (h->findRunningInstance(app.appClassName, app.appTitle)) return false;
+  if (h->findRunningInstance(app.appClassName, app.appTitle)) {
+    app.otherInstance = true;
+    return false;
+  }
   if (!h->createWindow(app.appClassName, app.appTitle, width, height)) return false;
   app.windowOpen = true;
   return true;
 }
+
+bool otherInstanceFound() { return app.otherInstance; }
 
 bool applicationWindowOpen() { return app.windowOpen; }
 

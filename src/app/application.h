@@ -74,6 +74,8 @@ void startTimeBase();
 // the single-instance check. False when another copy runs (that copy is
 // brought to the front) or the window cannot be created.
 bool createApplicationWindow(int width, int height);
+// True when createApplicationWindow found another running copy.
+bool otherInstanceFound();
 // True while the application window exists.
 bool applicationWindowOpen();
 // Destroys the application window (no effect when there is none).
