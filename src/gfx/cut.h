@@ -20,8 +20,9 @@ constexpr uint8_t CUT_ALPHA_FROM_BRIGHTNESS = 4;  // keep the image, add a mask 
 constexpr uint8_t CUT_SOFT_EDGE = 8;              // add a soft-edged mask around the shape
 constexpr uint8_t CUT_OUTLINE = 16;               // wider soft edge coloured with outlineColour; implies CUT_NO_CROP
 
-// Largest soft-edge parameter cutting accepts; larger values are cut to it.
-constexpr uint16_t kMaxSoftEdgeParam = 4095;
+// Largest soft-edge parameter cutting accepts; larger values are cut to it
+// (the mask costs a (2 m / 8 + 1)^2 neighbourhood per pixel).
+constexpr uint16_t kMaxSoftEdgeParam = 255;
 
 // Cuts rectangle (x, y, w, h) of slot from into slot to (see the cut flags);
 // false for an invalid source, a destination out of range, a rectangle

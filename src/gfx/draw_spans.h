@@ -1,0 +1,51 @@
+// Row kernels of the drawing module.
+//
+// Each kernel mixes one row of 16-bit pixels: target span, source span, mask
+// span (alpha kernels only) and a count. Every family (5-6-5, 5-5-5) has its
+// own set working on the packed bit fields without unpacking: a channel
+// field F mixed with weights x and y gives (Fa * x + Fb * y) >> 8, which is
+// exactly the 8-bit formula followed by packing. Draw calls pick the kernel
+// and prepare its weights once; the kernels themselves never branch on the
+// format.
+#pragma once
+
+#include <cstdint>
+
+#include "gfx/image.h"
+
+namespace tarsel {
+
+// What a row kernel does to each pixel it counts (see draw.h for the modes).
+enum SpanKind : uint8_t {
+  SPAN_COPY,            // source pixel (keyed only: opaque copies are block copies)
+  SPAN_SILHOUETTE,      // the colour
+  SPAN_BLEND,           // (src * take + dst * keep) >> 8, equal pixels left alone
+  SPAN_BLEND_HALF,      // half of src plus half of dst, equal pixels left alone
+  SPAN_TINT,            // (dst * keep + colour * take) >> 8
+  SPAN_TINT_HALF,       // half of dst plus half of the colour
+  SPAN_TINTED,          // (src * keep + colour * take) >> 8
+  SPAN_TINTED_HALF,     // half of src plus half of the colour
+  SPAN_ALPHA,           // src mixed in by mask - bias
+  SPAN_ALPHA_COLOUR,    // colour mixed in by mask - bias
+  SPAN_KIND_COUNT
+};
+
+// Everything a kernel needs, prepared once per draw call.
+struct SpanParams {
+  Colour key = 0;
+  Colour colour = 0;
+  uint16_t halfMask = 0;
+  uint16_t keep = 0;   // weight a of the kept pixel (target, or source for SPAN_TINTED)
+  uint16_t take = 0;   // weight i = 255 - a of the source or the colour
+  int16_t bias = 0;    // alpha kernels: h = mask - bias
+};
+
+using SpanFunction = void (*)(uint16_t* dst, const uint16_t* src, const uint8_t* mask, int32_t count,
+                              const SpanParams& params);
+
+// The kernel of kind for family formatId (FORMAT_555, anything else 5-6-5);
+// keyed kernels skip source pixels equal to params.key (ignored by the alpha
+// kinds, which never use the key). Null for SPAN_COPY without key.
+SpanFunction spanFunction(uint8_t formatId, SpanKind kind, bool keyed);
+
+}  // namespace tarsel
