@@ -37,6 +37,30 @@ bool encodeWordList(std::vector<std::string>& words, Bytes& out) {
   return true;
 }
 
+std::string wordListProblem(const Bytes& bytes) {
+  size_t records = 0, previousLength = 0, letters = 0;
+  for (uint8_t byte : bytes) {
+    if (byte >= 0x21 && byte <= 0x7F) {
+      ++letters;
+      continue;
+    }
+    ++records;
+    const std::string where = "record " + std::to_string(records) + ": ";
+    // Bytes 1 to 32 repeat that many letters of the previous word; 0 and the
+    // bytes from 0x80 up start a whole word.
+    const size_t prefix = byte >= 1 && byte <= 32 ? byte : 0;
+    if (prefix > 0 && records == 1) return where + "the first word repeats a prefix";
+    if (prefix > previousLength) return where + "repeats more letters than the previous word has";
+    previousLength = prefix + letters;
+    if (previousLength > kDicMaxLetters) return where + "word longer than 8 letters";
+    if (records > kDicMaxWords) return "more than 100000 words";
+    letters = 0;
+  }
+  if (records == 0) return "no words";
+  if (letters > 0) return "the last word has no control byte";
+  return "";
+}
+
 std::string missingInitials(const std::vector<std::string>& words) {
   std::string missing;
   for (char letter = 'a'; letter <= 'z'; ++letter) {

@@ -21,6 +21,11 @@ bool isDicWord(std::string_view word);
 // Sorts and deduplicates words in place and encodes them into out; false (out
 // empty) when a word is not a dictionary word or there are more than 100000.
 bool encodeWordList(std::vector<std::string>& words, Bytes& out);
+// Empty when bytes are a well-formed word list; otherwise what is wrong and
+// at which record: a prefix on the first record, a prefix longer than the
+// previous word, a word over 8 letters, no final control byte, or more than
+// 100000 records.
+std::string wordListProblem(const Bytes& bytes);
 // Initial letters a to z that no word of the sorted list starts with.
 std::string missingInitials(const std::vector<std::string>& words);
 

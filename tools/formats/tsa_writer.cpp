@@ -7,7 +7,8 @@ namespace meadowlex {
 
 bool isArchiveName(const std::string& name) {
   if (name.empty() || name.size() > kTsaMaxNameLength) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) { return c > 0x20 && c < 0x7F; });
+  if (name == "." || name == "..") return false;
+  return std::all_of(name.begin(), name.end(), [](char c) { return c > 0x20 && c < 0x7F && c != '/' && c != '\\'; });
 }
 
 bool writeSoundArchive(const std::vector<ArchiveMember>& members, Bytes& out) {

@@ -20,7 +20,8 @@ struct ArchiveMember {
   Bytes bytes;
 };
 
-// True when name is 1 to 63 printable ASCII characters.
+// True when name is 1 to 63 printable ASCII characters without a path
+// separator (so an extracted member never lands outside its folder).
 bool isArchiveName(const std::string& name);
 // Encodes members in the given order into out; false (out empty) when there
 // are more than 200, a name is not an archive name, or the archive would not
