@@ -6,13 +6,12 @@
 
 #include "app/application.h"
 #include "app/random.h"
+#include "gfx/display.h"
 
 namespace tarsel {
 
 namespace {
 
-constexpr int kDefaultReferenceWidth = 320;
-constexpr int kDefaultReferenceHeight = 240;
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
 
@@ -70,8 +69,6 @@ struct InputState {
   uint32_t buttonPressTime[kPointerButtons] = {};
   int16_t pointerX = 0;
   int16_t pointerY = 0;
-  int referenceWidth = kDefaultReferenceWidth;
-  int referenceHeight = kDefaultReferenceHeight;
 };
 
 InputState input;
@@ -142,9 +139,11 @@ void characterTyped(uint32_t ch) {
   push(input.characters, InputEvent{static_cast<int32_t>(ch & 0xFF), 0, EVENT_PRESS, 0, 0, 0});
 }
 
+// Window coordinates are logical screen coordinates: the window has the
+// logical size, so only clamping applies.
 void pointerMoved(int x, int y) {
-  input.pointerX = static_cast<int16_t>(clampInt(x, 0, input.referenceWidth - 1));
-  input.pointerY = static_cast<int16_t>(clampInt(y, 0, input.referenceHeight - 1));
+  input.pointerX = static_cast<int16_t>(clampInt(x, 0, maxInt(1, screenWidth()) - 1));
+  input.pointerY = static_cast<int16_t>(clampInt(y, 0, maxInt(1, screenHeight()) - 1));
 }
 
 void pointerDown(int button) {
@@ -164,12 +163,6 @@ void pointerUp(int button) {
   input.buttonDown[button] = false;
   event.duration = elapsedMs() - input.buttonPressTime[button];
   push(input.pointer, event);
-}
-
-void setInputReferenceSize(int width, int height) {
-  if (width < 1 || height < 1) return;
-  input.referenceWidth = width;
-  input.referenceHeight = height;
 }
 
 InputEvent nextKeyEvent() { return pop(input.keys); }
@@ -211,12 +204,6 @@ bool pointerButtonDown(int button) {
   return button >= 0 && button < kPointerButtons && input.buttonDown[button];
 }
 
-void resetInput() {
-  int width = input.referenceWidth;
-  int height = input.referenceHeight;
-  input = InputState{};
-  input.referenceWidth = width;
-  input.referenceHeight = height;
-}
+void resetInput() { input = InputState{}; }
 
 }  // namespace tarsel

@@ -62,16 +62,12 @@ void keyDown(uint32_t virtualKey);
 void keyUp(uint32_t virtualKey);
 // Queues a character (the low byte of ch).
 void characterTyped(uint32_t ch);
-// Sets the pointer position, clamped to the logical screen.
+// Sets the pointer position, clamped to the logical screen of the display.
 void pointerMoved(int x, int y);
 // Queues a press of button (0..6) at the pointer position.
 void pointerDown(int button);
 // Queues a release of a pressed button (0..6) with its hold time.
 void pointerUp(int button);
-
-// Logical screen size to which pointer positions are clamped (set with the
-// screen mode; 320 x 240 until then). Sizes below 1 are refused.
-void setInputReferenceSize(int width, int height);
 
 // --- game side (frame handlers) ---
 // Oldest key event, or one with kind EVENT_NONE.

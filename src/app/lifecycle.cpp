@@ -59,6 +59,7 @@ void movePointerFrom(int32_t lParam) {
 
 bool failStartup() {
   stopDevices();
+  destroyApplicationWindow();
   releaseApplication();
   return false;
 }

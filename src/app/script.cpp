@@ -184,6 +184,7 @@ std::string upper(std::string text) {
 
 bool registerScriptCommand(const char* name, ScriptHandler handler) {
   if (name == nullptr || *name == '\0' || handler == nullptr) return false;
+  registerBuiltins();
   if (script.commandCount >= kMaxScriptCommands) return false;
   for (int i = 0; i < script.commandCount; ++i)
     if (script.commands[i].name == name) return false;

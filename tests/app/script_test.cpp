@@ -1,0 +1,227 @@
+// Script commands against the running application under the headless host,
+// and the command line.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/application.h"
+#include "app/input.h"
+#include "app/lifecycle.h"
+#include "app/program.h"
+#include "app/script.h"
+#include "platform/headless/headless_host.h"
+#include "recording_game.h"
+
+using namespace tarsel;
+
+namespace {
+
+class Script : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testgame::resetEngine(host);
+    ASSERT_TRUE(startApplication());
+  }
+  void TearDown() override {
+    stopDevices();
+    releaseApplication();
+    setHost(nullptr);
+  }
+  // Runs a line that must succeed, then drains the messages it posted.
+  void run(const std::string& line) {
+    std::string error;
+    ASSERT_TRUE(runScriptLine(line, error)) << line << ": " << error;
+    while (pumpMessage()) {
+    }
+  }
+  HeadlessHost host;
+};
+
+TEST_F(Script, WaitRunsFramesOnTheVirtualClock) {
+  run("wait 100");
+  // 40 frames a second: 23 ms each, so five frames cover 100 ms.
+  EXPECT_EQ(testgame::recorder().frames, 5);
+  EXPECT_EQ(elapsedMs(), 115u);
+  run("wait 0");
+  EXPECT_EQ(testgame::recorder().frames, 5);
+  setFrameRate(2000);  // frames that take no time still let time pass
+  run("wait 10");
+  EXPECT_EQ(elapsedMs(), 125u);
+}
+
+TEST_F(Script, PointerCommandsPostStylusMessages) {
+  run("tap 10 20");
+  run("down 30 40");
+  run("move 300 -5");
+  run("up 31 41");
+  run("rtap 5 6");
+  struct Expected {
+    int button, kind, x, y;
+  };
+  const Expected expected[] = {{0, EVENT_PRESS, 10, 20}, {0, EVENT_RELEASE, 10, 20}, {0, EVENT_PRESS, 30, 40},
+                               {0, EVENT_RELEASE, 31, 41}, {1, EVENT_PRESS, 5, 6},   {1, EVENT_RELEASE, 5, 6}};
+  for (const Expected& e : expected) {
+    InputEvent event = nextPointerEvent();
+    EXPECT_EQ(event.code, e.button);
+    EXPECT_EQ(event.kind, e.kind);
+    EXPECT_EQ(event.x, e.x);
+    EXPECT_EQ(event.y, e.y);
+  }
+  EXPECT_EQ(nextPointerEvent().kind, EVENT_NONE);
+}
+
+TEST_F(Script, KeysAndTextArriveAsTheKeyboardSendsThem) {
+  run("key return");
+  run("key F12");
+  run("key q");
+  run("type Hi there");
+  const int keys[] = {KEY_RETURN, KEY_RETURN, KEY_F1 + 11, KEY_F1 + 11, KEY_LETTER_A + 16, KEY_LETTER_A + 16};
+  for (int key : keys) EXPECT_EQ(nextKeyEvent().code, key);
+  std::string text;
+  for (uint8_t c = nextCharacter(); c != 0; c = nextCharacter()) text += static_cast<char>(c);
+  EXPECT_EQ(text, "\rHi there");
+}
+
+TEST_F(Script, BadLinesAreRefusedWithAMessage) {
+  const char* bad[] = {"jump 1 2", "tap 10", "tap x y", "tap 1 2 3", "tap 40000 0", "wait -1",
+                       "wait 99999999999", "wait", "key NOPE", "key F13", "key a b", "quit now"};
+  for (const char* line : bad) {
+    std::string error;
+    EXPECT_FALSE(runScriptLine(line, error)) << line;
+    EXPECT_FALSE(error.empty()) << line;
+  }
+  std::string error;
+  EXPECT_TRUE(runScriptLine("   # a comment", error));
+  EXPECT_TRUE(runScriptLine("", error));
+  EXPECT_EQ(host.pendingMessages(), 0u);  // nothing was half-sent
+  std::istringstream script("tap 1 1\n\nwait 23\nfly\ntap 2 2\n");
+  EXPECT_FALSE(runScript(script, error));
+  EXPECT_EQ(error, "script line 4: unknown command 'fly'");
+}
+
+TEST_F(Script, QuitClosesAndSavesOnce) {
+  std::istringstream script("wait 46\nquit\ntap 1 1\n");
+  std::string error;
+  EXPECT_TRUE(runScript(script, error)) << error;
+  EXPECT_TRUE(scriptQuit());
+  EXPECT_FALSE(running());
+  EXPECT_EQ(testgame::recorder().frames, 2);
+  stopDevices();
+  releaseApplication();
+  EXPECT_EQ(testgame::recorder().exitCalls, 1);
+  EXPECT_EQ(nextPointerEvent().kind, EVENT_NONE);  // nothing after quit ran
+}
+
+TEST_F(Script, FrameLimitStopsTheRun) {
+  setFrameLimit(3);
+  runUntilStopped();
+  EXPECT_EQ(testgame::recorder().frames, 3);
+  EXPECT_FALSE(running());
+}
+
+bool probeCommand(const std::string& arguments, std::string& error) {
+  if (arguments == "fail") {
+    error = "asked to fail";
+    return false;
+  }
+  requestQuit();
+  return true;
+}
+
+TEST_F(Script, ExtraCommandsRegisterInTheTable) {
+  EXPECT_TRUE(registerScriptCommand("probe", probeCommand));
+  EXPECT_FALSE(registerScriptCommand("probe", probeCommand));
+  EXPECT_FALSE(registerScriptCommand("tap", probeCommand));
+  EXPECT_FALSE(registerScriptCommand("", probeCommand));
+  std::string error;
+  EXPECT_FALSE(runScriptLine("probe fail", error));
+  EXPECT_EQ(error, "probe: asked to fail");
+  run("probe");
+  EXPECT_FALSE(running());
+}
+
+TEST(KeyNames, NamesMapToVirtualKeys) {
+  struct Case {
+    const char* name;
+    uint32_t virtualKey;
+  };
+  const Case cases[] = {{"A", 0x41},      {"z", 0x5A},    {"0", 0x30},   {"9", 0x39},  {"ESCAPE", 0x1B},
+                        {"Return", 0x0D}, {"F1", 0x70},   {"f12", 0x7B}, {"LEFT", 0x25}, {"down", 0x28},
+                        {"SHIFT", 0x10},  {"F0", 0},      {"F13", 0},    {"F01", 0},   {"", 0},
+                        {"?", 0},         {"SPACEBAR", 0}};
+  for (const Case& c : cases) EXPECT_EQ(virtualKeyForName(c.name), c.virtualKey) << c.name;
+}
+
+TEST(CommandLine, OptionsParseOrStopWithAMessage) {
+  std::string scriptFile = "cli_script.txt";
+  std::ofstream(scriptFile) << "wait 10\n";
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+  };
+  const Case cases[] = {
+      {{}, true},
+      {{"--headless", "--frames", "5"}, true},
+      {{"--headless", "--script", "-"}, true},
+      {{"--headless", "--script", "cli_script.txt", "--root", "."}, true},
+      {{"--scale", "3", "--fullscreen"}, true},
+      {{"--headless"}, false},
+      {{"--bogus"}, false},
+      {{"--frames"}, false},
+      {{"--frames", "0"}, false},
+      {{"--frames", "-3"}, false},
+      {{"--frames", "12abc"}, false},
+      {{"--scale", "17"}, false},
+      {{"--root", "no/such/folder"}, false},
+      {{"--root", ""}, false},
+      {{"--script", "no-such-script.txt"}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"meadowlex"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    ProgramOptions options;
+    std::string error;
+    std::string shown;
+    for (const char* a : c.args) shown += std::string(a) + " ";
+    EXPECT_EQ(parseCommandLine(static_cast<int>(argv.size()), argv.data(), options, error), c.ok) << shown;
+    EXPECT_EQ(error.empty(), c.ok) << shown << error;
+  }
+  ProgramOptions options;
+  std::string error;
+  const char* argv[] = {"meadowlex", "--headless", "--frames", "7", "--scale", "4", "--root", "."};
+  ASSERT_TRUE(parseCommandLine(8, argv, options, error));
+  EXPECT_TRUE(options.headless);
+  EXPECT_EQ(options.frames, 7u);
+  EXPECT_EQ(options.scale, 4);
+  EXPECT_EQ(options.root, ".");
+}
+
+TEST(Program, HeadlessRunFollowsTheScriptAndExitsCleanly) {
+  HeadlessHost unused;
+  testgame::resetEngine(unused);
+  std::ofstream("run_script.txt") << "wait 230\ntap 5 5\n";
+  ProgramOptions options;
+  options.headless = true;
+  options.script = "run_script.txt";
+  options.root = ".";
+  EXPECT_EQ(runProgram(options), 0);
+  EXPECT_EQ(testgame::recorder().frames, 10);
+  EXPECT_EQ(testgame::recorder().exitCalls, 1);
+
+  testgame::resetEngine(unused);
+  std::ofstream("bad_script.txt") << "wait 23\nexplode\n";
+  options.script = "bad_script.txt";
+  EXPECT_EQ(runProgram(options), 2);
+  EXPECT_EQ(testgame::recorder().exitCalls, 1);  // closed the normal way
+
+  testgame::resetEngine(unused);
+  testgame::recorder().loadResult = false;
+  options.script = "run_script.txt";
+  EXPECT_EQ(runProgram(options), 1);  // a failed start is not reported as success
+  EXPECT_EQ(testgame::recorder().frames, 0);
+  setHost(nullptr);
+}
+
+}  // namespace
