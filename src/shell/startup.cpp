@@ -1,0 +1,157 @@
+// The game's side of start-up and shutdown: the engine parameters, the
+// assets, and what is saved when the program ends.
+//
+// The screen manager, the high-score table and the screens are not built yet;
+// until they are, every frame draws the title card below, and the steps of
+// start-up that belong to them are left out.
+#include "app/application.h"
+#include "app/game_hooks.h"
+#include "app/random.h"
+#include "app/touch.h"
+#include "audio/archive.h"
+#include "audio/sound.h"
+#include "game/dictionary.h"
+#include "gfx/display.h"
+#include "gfx/draw.h"
+#include "gfx/font.h"
+#include "gfx/image.h"
+#include "gfx/pack.h"
+#include "shell/asset_table.h"
+#include "shell/settings_values.h"
+#include "storage/files.h"
+
+namespace meadowlex {
+
+using namespace tarsel;
+
+// ---- constants ----
+
+constexpr uint16_t kScreenWidth = 240;
+constexpr uint16_t kScreenHeight = 320;
+constexpr uint8_t kScreenBits = 16;
+constexpr uint8_t kWindowMode = 1;
+constexpr const char* kSaveDirectory = "data/";
+constexpr uint16_t kFrameRate = 40;
+constexpr uint32_t kImageSlots = 1200;
+constexpr uint32_t kFonts = 3;
+constexpr int16_t kTouchRegions = 120;
+constexpr uint8_t kSoundBits = 16;
+constexpr uint32_t kSoundRate = 22050;
+constexpr const char* kSoundArchiveName = "data/sounds.tsa";
+constexpr const char* kCommonWordsName = "data/english-common.dic";
+constexpr const char* kFullWordsName = "data/english-full.dic";
+// The probe proves that files written to the save directory read back.
+constexpr const char* kProbeName = "test.dat";
+constexpr uint32_t kProbeValue = 31337;
+// The keyboard key images are on (screen manager feature flag bit 0).
+constexpr bool kKeyboardImages = true;
+
+// Sprite ids the title card draws.
+constexpr uint32_t kBackgroundTile = 15;
+constexpr uint32_t kLogo = 7;
+constexpr uint32_t kTitleStrip = 1;
+
+// ---- module state ----
+
+// The sound archive stays open for the whole run: the sound slots keep their
+// own copies, the archive only its directory.
+struct StartupState {
+  SoundArchive sounds{};
+};
+static StartupState startup;
+
+// ---- internal helpers ----
+
+// Writes a known value into the save directory and reads it back; when it
+// does not come back the save directory is set again.
+static void probeSaveDirectory() {
+  FileHandle file = openFile(kProbeName, '!');
+  if (!file) return;
+  writeLE32(file, kProbeValue);
+  closeFile(file);
+  file = openFile(kProbeName, ' ');
+  if (!file) return;
+  const uint32_t value = readLE32(file);
+  closeFile(file);
+  if (value != kProbeValue) setSaveDirectory(kSaveDirectory);
+}
+
+// Loads one pack into slot and cuts its sprites; false when the pack is bad.
+static bool loadPack(SpritePack pack, const char* name, uint32_t slot) {
+  if (!loadImagePack(slot, name, kPackLoadFlags)) return false;
+  if (pack != SpritePack::Font) defineSpritesOfPack(pack, slot, kKeyboardImages, nullptr);
+  return true;
+}
+
+static bool loadImages() {
+  setColourKey(128, 0, 168);
+  if (!loadPack(SpritePack::Graphics, kGraphicsPackName, kSheetSlot)) return false;
+  setTarget(0);
+  freeImage(kSheetSlot);
+  if (!loadPack(SpritePack::Logo, kLogoPackName, kSheetSlot)) return false;
+  if (!loadPack(SpritePack::Font, kFontPackName, kSheetSlot)) return false;
+  defineGameFont(kSheetSlot);
+  freeImage(kSheetSlot);
+  return loadPack(SpritePack::Desktop, kDesktopPackName, kDesktopSlot);
+}
+
+// Binds every sound id of the table that the archive holds.
+static void loadSounds() {
+  if (!openSoundArchive(startup.sounds, kSoundArchiveName)) return;
+  for (const SoundName& sound : kSoundNames) loadSoundFromArchive(startup.sounds, sound.id, sound.clip);
+}
+
+// The title card: the meadow tile over the whole screen, the logo and the strip.
+static void drawTitleCard() {
+  const int32_t tileWidth = imageWidth(kBackgroundTile);
+  const int32_t tileHeight = imageHeight(kBackgroundTile);
+  if (tileWidth > 0 && tileHeight > 0) {
+    for (int32_t y = 0; y < kScreenHeight; y += tileHeight)
+      for (int32_t x = 0; x < kScreenWidth; x += tileWidth)
+        drawImage(kBackgroundTile, x, y, DRAW_OPAQUE, colourBlack(), -1);
+  } else {
+    fillImage(0, colourBlack(), 0);
+  }
+  drawImage(kLogo, (kScreenWidth - 200) / 2, 40, DRAW_ALPHA, colourBlack(), -1);
+  drawImage(kTitleStrip, (kScreenWidth - 191) / 2, kScreenHeight - 24, DRAW_SILHOUETTE | DRAW_ALPHA,
+            colourWhite(), -1);
+  drawText(kScreenWidth / 2, 150, "Find the hidden words!", TEXT_CENTRE | TEXT_SHADOW, colourWhite(), -1);
+}
+
+// ---- hooks ----
+
+void gameConfigure() {
+  setScreenMode(kScreenWidth, kScreenHeight, kScreenBits, kWindowMode);
+  setSaveDirectory(kSaveDirectory);
+  setFrameRate(kFrameRate);
+  setAppNames("Meadowlex", "Meadowlex");
+  setImageSlotCount(kImageSlots);
+  setFontCount(kFonts);
+  setRegionCount(kTouchRegions);
+  configureSound(2, kSoundBits, kSoundRate);
+  setExitHook(gameExitHook);
+}
+
+bool gameLoadAssets() {
+  probeSaveDirectory();
+  loadGameSettings();
+  seedRandom(static_cast<int32_t>(elapsedMs()));
+  if (!loadImages()) return false;
+  loadSounds();
+  loadWordList(kCommonWordsName, 0, false);
+  loadWordList(kFullWordsName, 1, true);
+  return true;
+}
+
+bool gameExitHook() {
+  saveGameSettings();
+  return true;
+}
+
+void gameFrame() {
+  setTarget(0);
+  drawTitleCard();
+  present();
+}
+
+}  // namespace meadowlex
