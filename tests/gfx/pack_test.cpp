@@ -1,0 +1,318 @@
+// Image packs written here with the system zlib load to the expected pixels;
+// short, lying and damaged packs fail without touching memory they do not own.
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gfx_core_fixture.h"
+
+using namespace tarsel;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct PackSpec {
+  uint16_t width = 0;
+  uint16_t height = 0;
+  uint8_t bits = 24;
+  bool compress = false;
+  bool palette = false;
+  const char* magic = "TPK1";
+  uint8_t compressionByte = 0xFF;  // 0xFF: 1 when compressed, else 0
+  int64_t dataSize = -1;           // -1: the real size of the data written
+};
+
+void putBE(Bytes& out, uint32_t value, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) out.push_back(uint8_t(value >> (8 * i)));
+}
+
+Bytes zlibCompress(const Bytes& raw) {
+  uLongf size = compressBound(raw.size());
+  Bytes packed(size);
+  EXPECT_EQ(compress2(packed.data(), &size, raw.data(), raw.size(), 9), Z_OK);
+  packed.resize(size);
+  return packed;
+}
+
+Bytes buildPack(const PackSpec& spec, const Bytes& pixels) {
+  const Bytes data = spec.compress ? zlibCompress(pixels) : pixels;
+  Bytes out(spec.magic, spec.magic + 4);
+  out.push_back(0);
+  out.push_back(spec.palette ? 1 : 0);
+  putBE(out, spec.width, 2);
+  putBE(out, spec.height, 2);
+  out.push_back(spec.bits);
+  out.push_back(spec.compressionByte != 0xFF ? spec.compressionByte : (spec.compress ? 1 : 0));
+  putBE(out, spec.dataSize >= 0 ? uint32_t(spec.dataSize) : uint32_t(data.size()), 4);
+  if (spec.palette) {
+    for (int i = 0; i < 768; ++i) out.push_back(uint8_t(i * 7));
+  }
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
+}
+
+void writeFile(const std::string& path, const Bytes& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+  std::fclose(file);
+}
+
+// A 24-bit picture with smooth ramps (so the dither has work), a key-coloured
+// band, and odd channel values.
+Bytes testPicture(int width, int height) {
+  Bytes rgb;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (x >= 3 && x < 5) {
+        rgb.insert(rgb.end(), {128, 0, 168});
+      } else {
+        rgb.insert(rgb.end(), {uint8_t(x * 37 + y * 11), uint8_t(255 - x * 13 - y), uint8_t((x * y * 29) | 1)});
+      }
+    }
+  }
+  return rgb;
+}
+
+// Independent reference of the 16-bit conversion: per row, errors start at
+// zero; a pixel that packs to the key stays the key and clears the errors;
+// otherwise half the carried error is added, clamped, packed, and the bits
+// lost by packing (3 per channel, 2 for a 6-bit green) are carried on.
+std::vector<uint16_t> referenceDither(const Bytes& rgb, int width, int height, bool is565) {
+  auto pack = [is565](int r, int g, int b) {
+    return is565 ? uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3))
+                 : uint16_t(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+  };
+  const uint16_t key = pack(128, 0, 168);
+  std::vector<uint16_t> out;
+  for (int y = 0; y < height; ++y) {
+    int er = 0, eg = 0, eb = 0;
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = &rgb[3 * (size_t(y) * width + x)];
+      if (pack(p[0], p[1], p[2]) == key) {
+        out.push_back(key);
+        er = eg = eb = 0;
+        continue;
+      }
+      const int r = std::min(255, p[0] + er / 2);
+      const int g = std::min(255, p[1] + eg / 2);
+      const int b = std::min(255, p[2] + eb / 2);
+      out.push_back(pack(r, g, b));
+      er = er / 2 + r % 8;
+      eg = eg / 2 + g % (is565 ? 4 : 8);
+      eb = eb / 2 + b % 8;
+    }
+  }
+  return out;
+}
+
+std::vector<uint16_t> slotWords(uint32_t slot) {
+  const ImageSlot* image = imageSlot(slot);
+  std::vector<uint16_t> words(size_t(image->pixelBytes) / 2);
+  std::memcpy(words.data(), image->pixels, words.size() * 2);
+  return words;
+}
+
+Bytes slotBytes(uint32_t slot) {
+  const ImageSlot* image = imageSlot(slot);
+  return Bytes(image->pixels, image->pixels + image->pixelBytes);
+}
+
+class PackTest : public gfxtest::GfxCoreTest {
+ protected:
+  void SetUp() override {
+    GfxCoreTest::SetUp();
+    setScreenMode(240, 320, 16, 1);  // stored only: the display is not open
+  }
+};
+
+constexpr int kW = 9;
+constexpr int kH = 5;
+
+TEST_F(PackTest, TwentyFourBitPacksDitherToTheReferenceWithKeysExact) {
+  const Bytes rgb = testPicture(kW, kH);
+  struct Case {
+    const char* name;
+    bool compress;
+    bool palette;
+    uint8_t format;
+  };
+  const Case cases[] = {{"raw", false, false, 5}, {"zlib", true, false, 5}, {"raw-palette", false, true, 5},
+                        {"zlib-palette", true, true, 5}, {"raw-555", false, false, 1}, {"zlib-555", true, true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setPixelFormat(c.format);
+    setColourKey(128, 0, 168);
+    PackSpec spec{kW, kH, 24, c.compress, c.palette};
+    writeFile(std::string("data/") + c.name + ".tpk", buildPack(spec, rgb));
+    ASSERT_TRUE(loadImagePack(10, (std::string("data/") + c.name + ".tpk").c_str(), 16));
+    EXPECT_EQ(imageSlot(10)->bytesPerPixel, 2);
+    EXPECT_EQ(slotWords(10), referenceDither(rgb, kW, kH, c.format == 5));
+    EXPECT_EQ(slotWords(10)[3], colourKey());
+  }
+}
+
+TEST_F(PackTest, DepthFlagsChooseTheOutputOfTwentyFourBitSources) {
+  const Bytes rgb = testPicture(kW, kH);
+  writeFile("data/depth.tpk", buildPack({kW, kH, 24, true}, rgb));
+  struct Case {
+    uint8_t flags;
+    uint8_t bytes;
+  };
+  for (const Case c : {Case{0, 2}, Case{16, 2}, Case{4, 2}, Case{6, 2}, Case{12, 2}, Case{8, 3}, Case{10, 3},
+                       Case{2, 1}}) {
+    SCOPED_TRACE(int(c.flags));
+    ASSERT_TRUE(loadImagePack(11, "data/depth.tpk", c.flags));
+    EXPECT_EQ(imageSlot(11)->bytesPerPixel, c.bytes);
+    const Bytes out = slotBytes(11);
+    if (c.bytes == 3) {
+      EXPECT_EQ(out, rgb);
+    }
+    if (c.bytes == 1) {
+      for (size_t i = 0; i < out.size(); ++i) {
+        const uint8_t* p = &rgb[3 * i];
+        ASSERT_EQ(out[i], (p[0] / 32) * 32 + (p[1] / 32) * 4 + p[2] / 64) << i;  // 3-3-2
+      }
+    }
+  }
+}
+
+TEST_F(PackTest, OtherDepthsAreStoredAsTheyAreWhateverTheFlags) {
+  Bytes words;
+  for (int i = 0; i < kW * kH; ++i) words.insert(words.end(), {uint8_t(i * 5), uint8_t(0x80 | i)});
+  Bytes grey;
+  for (int i = 0; i < kW * kH; ++i) grey.push_back(uint8_t(i * 3));
+  struct Case {
+    const char* name;
+    uint8_t bits;
+    bool compress;
+    bool palette;
+    const Bytes* data;
+  };
+  const Case cases[] = {{"w-raw", 16, false, false, &words}, {"w-pal", 16, false, true, &words},
+                        {"w-zlib", 16, true, false, &words}, {"w-zlib-pal", 16, true, true, &words},
+                        {"g-raw", 8, false, false, &grey},   {"g-zlib", 8, true, true, &grey}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = std::string("data/") + c.name + ".tpk";
+    writeFile(path, buildPack({kW, kH, c.bits, c.compress, c.palette}, *c.data));
+    for (uint8_t flags : {0, 2, 8, 14}) {
+      ASSERT_TRUE(loadImagePack(12, path.c_str(), flags));
+      EXPECT_EQ(slotBytes(12), *c.data);
+    }
+  }
+}
+
+TEST_F(PackTest, RawDataShorterThanTheImageLeavesTheRestZero) {
+  const Bytes half(kW * kH, 0x77);  // half of a 16-bit image
+  writeFile("data/short.tpk", buildPack({kW, kH, 16}, half));
+  ASSERT_TRUE(loadImagePack(13, "data/short.tpk", 0));
+  const Bytes out = slotBytes(13);
+  EXPECT_TRUE(std::all_of(out.begin(), out.begin() + kW * kH, [](uint8_t b) { return b == 0x77; }));
+  EXPECT_TRUE(std::all_of(out.begin() + kW * kH, out.end(), [](uint8_t b) { return b == 0; }));
+}
+
+TEST_F(PackTest, NamesAreLowerCasedMustContainTpkAndNeedNoMagic) {
+  const Bytes rgb = testPicture(kW, kH);
+  writeFile("data/logo-pda.tpk", buildPack({kW, kH, 24}, rgb));
+  EXPECT_TRUE(loadImagePack(14, "DATA/LOGO-PDA.TPK", 16));
+  writeFile("data/logo.img", buildPack({kW, kH, 24}, rgb));
+  EXPECT_FALSE(loadImagePack(14, "data/logo.img", 16));
+  writeFile("data/odd.tpk", buildPack({kW, kH, 24, false, false, "XXXX"}, rgb));
+  EXPECT_TRUE(loadImagePack(14, "data/odd.tpk", 16));
+  EXPECT_FALSE(loadImagePack(14, "data/missing.tpk", 16));
+  EXPECT_FALSE(loadImagePack(14, "", 16));
+  EXPECT_FALSE(loadImagePack(14, nullptr, 16));
+  EXPECT_FALSE(loadImagePack(1200, "data/logo-pda.tpk", 16));
+  EXPECT_EQ(openFileCount(), 0);
+}
+
+TEST_F(PackTest, ShortLyingAndDamagedPacksFail) {
+  const Bytes rgb = testPicture(kW, kH);
+  const Bytes words(kW * kH * 2, 0x42);
+  const Bytes good24 = buildPack({kW, kH, 24}, rgb);
+  const Bytes zlib24 = buildPack({kW, kH, 24, true}, rgb);
+  Bytes damaged = zlib24;
+  for (size_t i = 20; i < damaged.size(); i += 3) damaged[i] ^= 0x5A;
+  Bytes truncatedStream = zlib24;
+  truncatedStream.resize(zlib24.size() - 6);
+  PackSpec shortStream{kW, kH, 24, true};
+  shortStream.dataSize = int64_t(zlib24.size() - 16 - 6);
+  Bytes paletteCut = buildPack({kW, kH, 16, false, true}, words);
+  paletteCut.resize(300);
+  const Bytes tooLittle = buildPack({kW, kH, 24, true}, Bytes(rgb.begin(), rgb.begin() + 30));
+  PackSpec liar16{kW, kH, 16};
+  liar16.dataSize = 100000;
+  PackSpec overfull16{kW, kH, 16};
+  PackSpec liarZ{kW, kH, 24, true};
+  liarZ.dataSize = 0x7FFFFFFF;
+  PackSpec emptyZ{kW, kH, 24, true};
+  emptyZ.dataSize = 0;
+  PackSpec huge{65535, 65535, 24, true};
+  PackSpec badDepth{kW, kH, 12};
+  struct Case {
+    const char* name;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"header-cut", Bytes(good24.begin(), good24.begin() + 10)},
+      {"palette-cut", paletteCut},
+      {"rows-cut", Bytes(good24.begin(), good24.end() - 1)},
+      {"zlib-damaged", damaged},
+      {"zlib-cut", truncatedStream},
+      {"zlib-short-size", buildPack(shortStream, rgb)},
+      {"zlib-too-little", tooLittle},
+      {"raw16-size-past-file", buildPack(liar16, words)},
+      {"raw16-more-than-image", buildPack(overfull16, Bytes(kW * kH * 2 + 8, 1))},
+      {"zlib-size-past-file", buildPack(liarZ, rgb)},
+      {"zlib-empty", buildPack(emptyZ, {})},
+      {"huge", buildPack(huge, rgb)},
+      {"depth-12", buildPack(badDepth, words)},
+      {"empty-file", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = std::string("data/bad-") + c.name + ".tpk";
+    writeFile(path, c.bytes);
+    EXPECT_FALSE(loadImagePack(15, path.c_str(), 16));
+    EXPECT_EQ(openFileCount(), 0);
+  }
+}
+
+TEST_F(PackTest, UnknownCompressionOfTwentyFourBitSourcesFailsWithTheSlotCreated) {
+  PackSpec spec{kW, kH, 24};
+  spec.compressionByte = 2;
+  writeFile("data/c2.tpk", buildPack(spec, testPicture(kW, kH)));
+  EXPECT_FALSE(loadImagePack(16, "data/c2.tpk", 16));
+  ASSERT_TRUE(isImageValid(16));
+  const Bytes out = slotBytes(16);
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](uint8_t b) { return b == 0; }));
+}
+
+TEST_F(PackTest, ScratchBufferIsKeptForSmallPacksAndDroppedAfterLargeOnes) {
+  writeFile("data/small.tpk", buildPack({kW, kH, 24, true}, testPicture(kW, kH)));
+  ASSERT_TRUE(loadImagePack(17, "data/small.tpk", 16));
+  EXPECT_EQ(packScratchBytes(), kPackScratchMinBytes);
+  // Noise does not compress: the stream is larger than 64 KiB.
+  Bytes noise(200 * 200 * 3);
+  uint32_t state = 12345;
+  for (uint8_t& b : noise) {
+    state = state * 1103515245u + 12345u;
+    b = uint8_t(state >> 16);
+  }
+  writeFile("data/large.tpk", buildPack({200, 200, 24, true}, noise));
+  ASSERT_TRUE(loadImagePack(17, "data/large.tpk", 8));
+  EXPECT_EQ(slotBytes(17), noise);
+  EXPECT_EQ(packScratchBytes(), 0u);
+  ASSERT_TRUE(loadImagePack(17, "data/small.tpk", 16));
+  EXPECT_EQ(packScratchBytes(), kPackScratchMinBytes);
+}
+
+}  // namespace
