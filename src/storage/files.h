@@ -55,7 +55,8 @@ void closeAllFiles();
 // (0 for null buffer, count <= 0 or an unknown handle).
 int32_t readBytes(FileHandle handle, void* buffer, int32_t count);
 // Writes count bytes; bytes actually written (0 for null buffer, count <= 0,
-// an unknown handle or a file opened with mode 0).
+// an unknown handle or a file opened without FILE_WRITE, FILE_UPDATE or
+// FILE_APPEND).
 int32_t writeBytes(FileHandle handle, const void* buffer, int32_t count);
 // Length of the file at open time; 0 for an unknown handle.
 int32_t fileLength(FileHandle handle);
