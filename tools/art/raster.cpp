@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace meadowlex::art {
 
@@ -24,6 +25,27 @@ const uint32_t* pixelRow(cairo_surface_t* surface, int y) {
 
 uint8_t unpremultiply(uint32_t channel, uint32_t alpha) {
   return static_cast<uint8_t>(std::min<uint32_t>(255, (channel * 255 + alpha / 2) / alpha));
+}
+
+// Opaque pixels of rect that touch the key are pulled most of the way to the
+// dark edge colour, so a keyed sprite always ends in a dark rim (at most half
+// brightness) whatever the coverage of its outline in that pixel was.
+void darkenKeyEdges(Sheet& sheet, const SpriteRect& rect) {
+  const auto keyAt = [&](int x, int y) {
+    return x >= rect.x && y >= rect.y && x < rect.x + rect.width && y < rect.y + rect.height && sheet.at(x, y) == kKey;
+  };
+  std::vector<std::pair<int, int>> rim;
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    for (int x = rect.x; x < rect.x + rect.width; ++x) {
+      if (keyAt(x, y)) continue;
+      if (keyAt(x - 1, y) || keyAt(x + 1, y) || keyAt(x, y - 1) || keyAt(x, y + 1)) rim.emplace_back(x, y);
+    }
+  }
+  for (const auto& [x, y] : rim) {
+    const Rgb c = sheet.at(x, y);
+    const auto pull = [](uint8_t v, uint8_t ink) { return static_cast<uint8_t>((v * 2 + ink * 3) / 5); };
+    sheet.set(x, y, awayFromKey(Rgb{pull(c.r, kInk.r), pull(c.g, kInk.g), pull(c.b, kInk.b)}));
+  }
 }
 
 }  // namespace
@@ -92,6 +114,7 @@ void stampKeyed(Sheet& sheet, const SpriteRect& rect, const Canvas& canvas, uint
       sheet.set(rect.x + x, rect.y + y, solid ? awayFromKey(canvas.colourAt(x, y)) : kKey);
     }
   }
+  darkenKeyEdges(sheet, rect);
 }
 
 void stampLight(Sheet& sheet, const SpriteRect& rect, const Canvas& canvas) {

@@ -30,6 +30,8 @@ struct Rgb {
 
 // The transparent colour of the game's sheets.
 constexpr Rgb kKey{128, 0, 168};
+// The dark edge every keyed sprite blends into.
+constexpr Rgb kInk{34, 30, 44};
 
 struct Box {
   int x = 0;

@@ -11,9 +11,6 @@
 
 namespace meadowlex::art {
 
-// The dark edge every keyed sprite blends into.
-constexpr Rgb kInk{34, 30, 44};
-
 void setColour(cairo_t* cr, Rgb c, double alpha = 1.0);
 // A colour scaled towards black (factor < 1) or white (factor > 1).
 Rgb shade(Rgb c, double factor);
