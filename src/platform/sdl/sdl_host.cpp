@@ -195,6 +195,8 @@ void SdlHost::windowSize(int& width, int& height) const {
   if (window_ != nullptr) SDL_GetWindowSize(window_, &width, &height);
 }
 
+uint32_t SdlHost::windowId() const { return window_ != nullptr ? SDL_GetWindowID(window_) : 0; }
+
 void SdlHost::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
   if (window_ != nullptr) SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

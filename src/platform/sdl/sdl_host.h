@@ -48,6 +48,8 @@ class SdlHost : public Host {
   bool fullscreen() const { return fullscreen_; }
   // Size of the window's drawable area in pixels (0 before it exists).
   void windowSize(int& width, int& height) const;
+  // SDL id of the window (0 before it exists).
+  uint32_t windowId() const;
   // Turns fullscreen on or off.
   void toggleFullscreen();
 

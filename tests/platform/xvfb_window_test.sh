@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Real-window check under Xvfb: the probe opens a 2x window (480 x 640), a
+# click at window (100, 200) must arrive as a stylus press at logical
+# (50, 100), and closing the window must end the program with exit code 0.
+# Exits 77 (skipped) only when Xvfb or xdotool is not installed.
+set -u
+probe=$1
+closer=$2
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+
+work=$(mktemp -d)
+xvfb_pid=
+probe_pid=
+cleanup() {
+  [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; echo "--- probe output"; cat "$work/probe.log" 2>/dev/null; exit 1; }
+
+# Start Xvfb on the first free display number.
+for n in $(seq 91 160); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    export DISPLAY=":$n"
+    break
+  fi
+  xvfb_pid=
+done
+[ -n "${DISPLAY:-}" ] && [ -n "$xvfb_pid" ] || fail "could not start Xvfb"
+unset SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy
+
+"$probe" >"$work/probe.log" 2>&1 &
+probe_pid=$!
+
+wait_for() {  # wait_for PATTERN: up to 10 s for a probe output line
+  for _ in $(seq 100); do
+    grep -q -- "$1" "$work/probe.log" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_for "^window " || fail "the probe opened no window"
+grep -q "^window 480 640$" "$work/probe.log" || fail "window is not 480 x 640"
+window=$(timeout 10 xdotool search --sync --onlyvisible --name WindowProbe | head -n 1)
+[ -n "$window" ] || fail "xdotool found no window"
+xdotool getwindowgeometry "$window" | grep -q "Geometry: 480x640" || fail "X window is not 480x640"
+
+xdotool mousemove --window "$window" 100 200
+sleep 0.3
+xdotool click 1
+wait_for "^press 0 50 100$" || fail "no stylus press at logical (50, 100)"
+wait_for "^release 0 50 100$" || fail "no stylus release at logical (50, 100)"
+
+"$closer" "$window" || fail "could not send the close request"
+for _ in $(seq 100); do
+  kill -0 "$probe_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$probe_pid" 2>/dev/null && fail "the probe did not end after the close request"
+wait "$probe_pid"
+code=$?
+probe_pid=
+[ "$code" -eq 0 ] || fail "exit code $code"
+grep -q "^exit hook$" "$work/probe.log" || fail "the exit hook did not run"
+echo "PASS"
