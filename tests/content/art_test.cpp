@@ -46,9 +46,10 @@ struct RgbPicture {
   }
 };
 
+// The shipped data folder, absolute: the test environment's, else the source tree's.
 std::string dataDir() {
   const char* data = std::getenv("MEADOWLEX_DATA");
-  return data != nullptr ? data : "data";
+  return std::filesystem::absolute(data != nullptr ? data : MEADOWLEX_SOURCE_DATA).string();
 }
 
 std::string dataPath(const char* packName) {
@@ -122,7 +123,8 @@ class ShippedArt : public ::testing::Test {
     resetEngine();
     // Pack names are relative to the program folder: the shipped data/ is linked here.
     std::error_code ignored;
-    if (!std::filesystem::exists("data")) std::filesystem::create_directory_symlink(dataDir(), "data", ignored);
+    std::filesystem::remove("data", ignored);  // only ever our own link
+    std::filesystem::create_directory_symlink(dataDir(), "data", ignored);
     tarsel::setImageSlotCount(1200);
     tarsel::setFontCount(3);
     ASSERT_TRUE(tarsel::allocateImageTable());
