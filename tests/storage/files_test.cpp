@@ -19,12 +19,11 @@ namespace {
 
 class FilesTest : public ::testing::Test {
  protected:
+  storage_test::ScratchFolder folder_;
   void SetUp() override {
     resetFilesForTests();
     resetMemoryForTests();
     ::mkdir("save", 0755);
-    std::remove("save/out.bin");
-    std::remove("out.bin");
   }
   void TearDown() override {
     resetFilesForTests();

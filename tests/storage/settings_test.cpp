@@ -31,6 +31,7 @@ bool wellFormed(const std::string& path) {
 
 class SettingsTest : public ::testing::Test {
  protected:
+  storage_test::ScratchFolder folder_;
   void SetUp() override {
     clearSettings();
     resetFilesForTests();

@@ -40,6 +40,7 @@ std::vector<uint8_t> randomBytes(size_t count, unsigned seed) {
 
 class SignedFileTest : public ::testing::Test {
  protected:
+  storage_test::ScratchFolder folder_;
   void SetUp() override {
     resetFilesForTests();
     resetMemoryForTests();
@@ -80,6 +81,7 @@ TEST(Md5Test, PiecewiseUpdatesMatchOneUpdate) {
 }
 
 TEST(Md5Test, AgreesWithMd5sum) {
+  storage_test::ScratchFolder folder;
   for (size_t size = 0; size <= 200; ++size) {
     std::vector<uint8_t> data = randomBytes(size, static_cast<unsigned>(size));
     writeDisk("md5.bin", data);
