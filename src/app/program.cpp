@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "app/lifecycle.h"
 #include "app/script.h"
+#include "gfx/png_shot.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/sdl/sdl_host.h"
@@ -23,6 +24,7 @@ constexpr const char* kUsage =
 constexpr const char* kExecutableName = "meadowlex";
 constexpr int kExitStartFailed = 1;
 constexpr int kExitBadScript = 2;
+constexpr uint32_t kScreenSlot = 0;
 
 bool parseNumber(const std::string& text, uint64_t low, uint64_t high, uint64_t& value) {
   if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -89,6 +91,18 @@ std::string executableInRoot(const std::string& root) {
   return (std::filesystem::absolute(root, code) / kExecutableName).string();
 }
 
+// `shot FILE.png`: the current frame (slot 0) as a PNG file.
+bool commandShot(const std::string& arguments, std::string& error) {
+  const std::string suffix = ".png";
+  if (arguments.size() <= suffix.size() || arguments.compare(arguments.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    error = "needs a file name ending in .png";
+    return false;
+  }
+  if (saveImagePng(kScreenSlot, arguments.c_str())) return true;
+  error = "cannot write '" + arguments + "'";
+  return false;
+}
+
 // Feeds the script, then lets the game run to its end: headless runs close
 // after the script, windowed runs go on until the window is closed.
 int driveApplication(const ProgramOptions& options) {
@@ -112,6 +126,7 @@ int driveApplication(const ProgramOptions& options) {
 
 int runOnHost(Host& host, const ProgramOptions& options) {
   setHost(&host);
+  registerScriptCommand("shot", commandShot);  // already there on a second run
   int code = kExitStartFailed;
   if (startApplication()) {
     code = driveApplication(options);

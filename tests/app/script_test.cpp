@@ -2,6 +2,7 @@
 // and the command line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -201,7 +202,8 @@ TEST(CommandLine, OptionsParseOrStopWithAMessage) {
 TEST(Program, HeadlessRunFollowsTheScriptAndExitsCleanly) {
   HeadlessHost unused;
   testgame::resetEngine(unused);
-  std::ofstream("run_script.txt") << "wait 230\ntap 5 5\n";
+  std::remove("frame.png");
+  std::ofstream("run_script.txt") << "wait 230\ntap 5 5\nshot frame.png\n";
   ProgramOptions options;
   options.headless = true;
   options.script = "run_script.txt";
@@ -209,6 +211,18 @@ TEST(Program, HeadlessRunFollowsTheScriptAndExitsCleanly) {
   EXPECT_EQ(runProgram(options), 0);
   EXPECT_EQ(testgame::recorder().frames, 10);
   EXPECT_EQ(testgame::recorder().exitCalls, 1);
+  std::ifstream shot("frame.png", std::ios::binary);
+  char signature[8] = {};
+  shot.read(signature, 8);
+  EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+
+  const char* badShots[] = {"shot", "shot frame.bmp", "shot no/such/folder/x.png"};
+  for (const char* line : badShots) {
+    testgame::resetEngine(unused);
+    std::ofstream("bad_shot.txt") << line << "\n";
+    options.script = "bad_shot.txt";
+    EXPECT_EQ(runProgram(options), 2) << line;
+  }
 
   testgame::resetEngine(unused);
   std::ofstream("bad_script.txt") << "wait 23\nexplode\n";
