@@ -33,7 +33,10 @@ class RecordingHost : public HeadlessHost {
   bool waveWrite(const uint8_t* data, uint32_t bytes) override {
     return !refuseWrites && HeadlessHost::waveWrite(data, bytes);
   }
-  void waveClose() override { ++closes; }
+  void waveClose() override {
+    ++closes;
+    HeadlessHost::waveClose();
+  }
 
   std::vector<int> devicesTried;
   std::vector<int> refusedDevices;
@@ -303,6 +306,7 @@ TEST_F(SoundTest, ClosingUnloadsEverySlotAndReleasesTheDevice) {
   closeSound();
   EXPECT_FALSE(soundDeviceOpen());
   EXPECT_EQ(host_.closes, 1);
+  EXPECT_FALSE(host_.waveDeviceOpen());
   EXPECT_FALSE(isSoundLoaded(0));
   EXPECT_FALSE(isSoundLoaded(31));
   EXPECT_EQ(blockRecordCount(), baseBlocks_);

@@ -92,6 +92,7 @@ class HeadlessHost : public Host {
   bool waveWrite(const uint8_t* data, uint32_t bytes) override;
   bool waveReset() override;
   bool waveSetVolume(uint32_t volume) override;
+  void waveClose() override { waveOpen_ = false; }
 
  private:
   void record(SoundLogEntry::Kind kind, uint32_t value, const uint8_t* data = nullptr, uint32_t bytes = 0);

@@ -350,4 +350,10 @@ bool SdlHost::waveSetVolume(uint32_t volume) {
   return true;
 }
 
+void SdlHost::waveClose() {
+  if (audioDevice_ == 0) return;
+  SDL_CloseAudioDevice(audioDevice_);
+  audioDevice_ = 0;
+}
+
 }  // namespace tarsel

@@ -75,6 +75,7 @@ class SdlHost : public Host {
   bool waveWrite(const uint8_t* data, uint32_t bytes) override;
   bool waveReset() override;
   bool waveSetVolume(uint32_t volume) override;
+  void waveClose() override;
 
  private:
   bool ensureVideo();
