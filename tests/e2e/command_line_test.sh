@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The game binary's command line: good runs exit 0, bad options and script
+# lines stop with a message and exit 2, a start-up without game data exits 1.
+set -u
+bin=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+check() {  # check NAME EXPECTED-CODE PATTERN -- command...
+  local name=$1 expected=$2 pattern=$3
+  shift 4
+  "$@" >out.txt 2>err.txt </dev/null
+  local code=$?
+  if [ "$code" -ne "$expected" ] || { [ -n "$pattern" ] && ! grep -q -- "$pattern" err.txt out.txt; }; then
+    echo "FAIL $name: exit $code (want $expected), output:"; cat out.txt err.txt
+    failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+}
+
+printf 'wait 100\ntap 120 160\nwait 46\nshot frame.png\nquit\n' >good.txt
+printf 'wait 23\nbogus 1 2\n' >bogus.txt
+printf 'tap 10\n' >badargs.txt
+mkdir empty
+
+check "frames" 0 "" -- "$bin" --headless --frames 3
+check "script" 0 "" -- "$bin" --headless --script good.txt
+[ "$(head -c 4 frame.png | tail -c 3)" = "PNG" ] || { echo "FAIL shot: no PNG written"; failures=$((failures + 1)); }
+check "unknown option" 2 "unknown option '--bogus'" -- "$bin" --bogus
+check "frames value" 2 "--frames needs a whole number" -- "$bin" --headless --frames x
+check "headless alone" 2 "--headless needs" -- "$bin" --headless
+check "missing root" 2 "is not a folder" -- "$bin" --headless --frames 1 --root "$work/nowhere"
+check "unknown command" 2 "script line 2: unknown command 'bogus'" -- "$bin" --headless --script bogus.txt
+check "bad arguments" 2 "script line 1: tap: expected 2" -- "$bin" --headless --script badargs.txt
+check "no game data" 1 "start-up failed" -- "$bin" --headless --frames 1 --root empty
+exit $((failures > 0))
