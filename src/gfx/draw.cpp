@@ -163,17 +163,15 @@ void runSpans(const Plan& plan, const ImageSlot& source, ImageSlot& target, cons
   const SpanFunction span = spanFunction(formatId(), plan.kind, plan.keyed);
   if (span == nullptr) return;
   const bool masked = plan.kind == SPAN_ALPHA || plan.kind == SPAN_ALPHA_COLOUR;
-  const size_t srcPitch = source.width;
-  const size_t dstPitch = target.width;
-  const uint16_t* src = reinterpret_cast<const uint16_t*>(source.pixels) + clip.srcTop * srcPitch + clip.srcLeft;
-  uint16_t* dst = reinterpret_cast<uint16_t*>(target.pixels) + clip.dstTop * dstPitch + clip.dstLeft;
-  const uint8_t* mask = masked ? source.mask + clip.srcTop * srcPitch + clip.srcLeft : nullptr;
-  for (int32_t row = 0; row < clip.height; ++row) {
-    span(dst, src, mask, clip.width, plan.params);
-    src += srcPitch;
-    dst += dstPitch;
-    if (masked) mask += srcPitch;
-  }
+  SpanRows rows;
+  rows.srcPitch = source.width;
+  rows.dstPitch = target.width;
+  rows.src = reinterpret_cast<const uint16_t*>(source.pixels) + clip.srcTop * rows.srcPitch + clip.srcLeft;
+  rows.dst = reinterpret_cast<uint16_t*>(target.pixels) + clip.dstTop * rows.dstPitch + clip.dstLeft;
+  rows.mask = masked ? source.mask + clip.srcTop * rows.srcPitch + clip.srcLeft : nullptr;
+  rows.width = clip.width;
+  rows.height = clip.height;
+  span(rows, plan.params);
 }
 
 void drawClipped(const ImageSlot& source, ImageSlot& target, const Clip& clip, const Resolved& resolved,

@@ -110,7 +110,7 @@ inline uint16_t pixelResult(uint16_t s, uint16_t d, uint8_t m, const ScalarParam
 }
 
 template <class F, SpanKind K, bool Keyed>
-void scalarRow(uint16_t* dst, const uint16_t* src, const uint8_t* mask, int32_t count, const ScalarParams& c) {
+inline void scalarRow(uint16_t* dst, const uint16_t* src, const uint8_t* mask, int32_t count, const ScalarParams& c) {
   for (int32_t x = 0; x < count; ++x) {
     if constexpr (Keyed) {
       if (src[x] == c.key) continue;
@@ -249,8 +249,7 @@ inline bool chunk(const uint16_t* s, const uint16_t* d, const uint8_t* m, const 
 // first from the untouched row and stored last, so that an overlapping final
 // group needs no scalar tail.
 template <class F, SpanKind K, bool Keyed>
-void vectorRow(uint16_t* dst, const uint16_t* src, const uint8_t* mask, int32_t count, const ScalarParams& c) {
-  const VectorParams v = vectorParams<F>(c);
+inline void vectorRow(uint16_t* dst, const uint16_t* src, const uint8_t* mask, int32_t count, const VectorParams& v) {
   const int32_t last = count - kLanes;
   const auto maskAt = [mask](int32_t x) { return isAlpha(K) ? mask + x : nullptr; };
   __m128i tail;
@@ -265,16 +264,30 @@ void vectorRow(uint16_t* dst, const uint16_t* src, const uint8_t* mask, int32_t 
 
 // ---------------------------------------------------------------- kernels
 
+// Steps through the rows; the mask pointer only moves for the alpha kinds.
+template <class Row>
+inline void eachRow(const SpanRows& r, Row row) {
+  uint16_t* dst = r.dst;
+  const uint16_t* src = r.src;
+  const uint8_t* mask = r.mask;
+  for (int32_t y = 0; y < r.height; ++y, dst += r.dstPitch, src += r.srcPitch) {
+    row(dst, src, mask);
+    if (mask != nullptr) mask += r.srcPitch;
+  }
+}
+
 template <class F, SpanKind K, bool Keyed>
-void span(uint16_t* dst, const uint16_t* src, const uint8_t* mask, int32_t count, const SpanParams& params) {
+void span(const SpanRows& rows, const SpanParams& params) {
   const ScalarParams c = scalarParams<F>(params);
+  const int32_t width = rows.width;
 #if defined(__SSE2__)
-  if (count >= kLanes) {
-    vectorRow<F, K, Keyed>(dst, src, mask, count, c);
+  if (width >= kLanes) {
+    const VectorParams v = vectorParams<F>(c);
+    eachRow(rows, [&](uint16_t* d, const uint16_t* s, const uint8_t* m) { vectorRow<F, K, Keyed>(d, s, m, width, v); });
     return;
   }
 #endif
-  scalarRow<F, K, Keyed>(dst, src, mask, count, c);
+  eachRow(rows, [&](uint16_t* d, const uint16_t* s, const uint8_t* m) { scalarRow<F, K, Keyed>(d, s, m, width, c); });
 }
 
 template <class F, SpanKind K, bool Keyed>

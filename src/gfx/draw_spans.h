@@ -1,7 +1,8 @@
 // Row kernels of the drawing module.
 //
-// Each kernel mixes one row of 16-bit pixels: target span, source span, mask
-// span (alpha kernels only) and a count. Every family (5-6-5, 5-5-5) has its
+// Each kernel mixes the rows of one clipped rectangle of 16-bit pixels:
+// target rows, source rows, mask rows (alpha kernels only), stepping each by
+// its pitch, with its weights prepared once per call. Every family (5-6-5, 5-5-5) has its
 // own set working on the packed bit fields without unpacking: a channel
 // field F mixed with weights x and y gives (Fa * x + Fb * y) >> 8, which is
 // exactly the 8-bit formula followed by packing. Draw calls pick the kernel
@@ -9,6 +10,7 @@
 // format.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "gfx/image.h"
@@ -40,8 +42,19 @@ struct SpanParams {
   int16_t bias = 0;    // alpha kernels: h = mask - bias
 };
 
-using SpanFunction = void (*)(uint16_t* dst, const uint16_t* src, const uint8_t* mask, int32_t count,
-                              const SpanParams& params);
+// The rows a kernel works on: width x height pixels, pitches in pixels (the
+// mask shares the source's pitch). mask is null for kernels without alpha.
+struct SpanRows {
+  uint16_t* dst = nullptr;
+  const uint16_t* src = nullptr;
+  const uint8_t* mask = nullptr;
+  size_t dstPitch = 0;
+  size_t srcPitch = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+using SpanFunction = void (*)(const SpanRows& rows, const SpanParams& params);
 
 // The kernel of kind for family formatId (FORMAT_555, anything else 5-6-5);
 // keyed kernels skip source pixels equal to params.key (ignored by the alpha
