@@ -56,8 +56,8 @@ std::string wordListProblem(const Bytes& bytes) {
     if (records > kDicMaxWords) return "more than 100000 words";
     letters = 0;
   }
-  if (records == 0) return "no words";
   if (letters > 0) return "the last word has no control byte";
+  if (records == 0) return "no words";
   return "";
 }
 

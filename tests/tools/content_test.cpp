@@ -1,0 +1,232 @@
+// The shipped sounds and word lists, loaded the way the game loads them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "app/application.h"
+#include "audio/archive.h"
+#include "audio/sound.h"
+#include "audio/wave.h"
+#include "clips.h"
+#include "formats/dic_writer.h"
+#include "game/dictionary.h"
+#include "platform/headless/headless_host.h"
+#include "shell/asset_table.h"
+#include "tools_support.h"
+
+namespace {
+
+using namespace toolstest;
+
+// The folder that holds data/, as the game's program folder.
+std::string programFolder() { return std::filesystem::path(dataDir()).parent_path().string(); }
+
+// --- sounds ---
+
+constexpr uint32_t kRate = 22050;
+constexpr int kFullScale = 32768;
+
+class ShippedSounds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarsel::setHost(&host_);
+    tarsel::setProgramDirectory(programFolder().c_str());
+    tarsel::configureSound(2, 16, kRate);
+    ASSERT_TRUE(tarsel::openSound());
+    ASSERT_TRUE(tarsel::openSoundArchive(tarsel::soundArchive(), "data/sounds.tsa"));
+    for (const meadowlex::SoundName& sound : meadowlex::kSoundNames) {
+      ASSERT_TRUE(tarsel::loadSoundFromArchive(tarsel::soundArchive(), sound.id, sound.clip)) << sound.clip;
+    }
+  }
+  void TearDown() override {
+    tarsel::closeSound();
+    tarsel::closeSoundArchive(tarsel::soundArchive());
+    tarsel::resetSoundForTests();
+    tarsel::setHost(nullptr);
+  }
+
+  static std::vector<int16_t> samples(uint32_t id) {
+    const tarsel::SoundSlot* slot = tarsel::soundSlot(id);
+    return samplesOf(slot->samples, slot->dataBytes);
+  }
+
+  tarsel::HeadlessHost host_;
+};
+
+TEST_F(ShippedSounds, EveryNamedClipLoadsInTheDeviceFormat) {
+  EXPECT_EQ(tarsel::soundArchive().count, meadowlex::kSoundNames.size());
+  for (const meadowlex::SoundName& sound : meadowlex::kSoundNames) {
+    SCOPED_TRACE(sound.clip);
+    const tarsel::SoundSlot* slot = tarsel::soundSlot(sound.id);
+    ASSERT_TRUE(slot != nullptr && slot->loaded);
+    EXPECT_EQ(slot->sampleRate, kRate);
+    EXPECT_EQ(slot->bitsPerSample, 16);
+    EXPECT_EQ(slot->channels, 1);
+    const double seconds = slot->dataBytes / 2.0 / kRate;
+    EXPECT_GE(seconds, 0.05);
+    EXPECT_LE(seconds, 1.5);
+  }
+}
+
+// Soft levels and no clicks: the peak sits well below full scale and every
+// clip starts and ends at (near) silence.
+TEST_F(ShippedSounds, ClipsAreSoftAndStartAndEndQuietly) {
+  for (const meadowlex::SoundName& sound : meadowlex::kSoundNames) {
+    SCOPED_TRACE(sound.clip);
+    const std::vector<int16_t> s = samples(sound.id);
+    ASSERT_GT(s.size(), 16u);
+    int peak = 0;
+    for (int16_t v : s) peak = std::max(peak, std::abs(int{v}));
+    EXPECT_LT(peak, 0.6 * kFullScale);
+    EXPECT_GT(peak, 0.2 * kFullScale);
+    for (size_t i = 0; i < 8; ++i) {
+      EXPECT_LT(std::abs(s[i]), 300) << "start " << i;
+      EXPECT_LT(std::abs(s[s.size() - 1 - i]), 300) << "end " << i;
+    }
+  }
+}
+
+// The ADPCM members decode, and to nearly what the synthesiser rendered.
+TEST_F(ShippedSounds, AdpcmMembersDecodeCloseToTheirRecipe) {
+  int adpcm = 0;
+  for (const meadowlex::ClipRecipe& recipe : meadowlex::clipRecipes()) {
+    if (!recipe.adpcm) continue;
+    SCOPED_TRACE(recipe.name);
+    ++adpcm;
+    const auto sound = std::find_if(meadowlex::kSoundNames.begin(), meadowlex::kSoundNames.end(),
+                                    [&](const meadowlex::SoundName& s) { return std::string(s.clip) == recipe.name; });
+    ASSERT_NE(sound, meadowlex::kSoundNames.end());
+    EXPECT_EQ(tarsel::soundSlot(sound->id)->formatTag, tarsel::WAVE_FORMAT_MS_ADPCM);
+    EXPECT_GE(snrDb(recipe.render(), samples(sound->id)), 15.0);
+  }
+  EXPECT_GE(adpcm, 2);
+}
+
+// Zero crossings per second of the first 80 ms: twice the fundamental of a
+// plucked tone.
+double crossingRate(const std::vector<int16_t>& s) {
+  const size_t n = std::min(s.size(), size_t{kRate * 8 / 100});
+  int crossings = 0;
+  for (size_t i = 1; i < n; ++i) crossings += (s[i - 1] < 0) != (s[i] < 0);
+  return crossings * double(kRate) / n;
+}
+
+TEST_F(ShippedSounds, SelectionClipsRiseInPitch) {
+  double previous = 0;
+  for (uint32_t id = 9; id <= 18; ++id) {  // Sel1.wav to Sel10.wav
+    const double rate = crossingRate(samples(id));
+    EXPECT_GT(rate, previous * 1.05) << "sound id " << id;
+    previous = rate;
+  }
+}
+
+// sox, an independent reader, accepts every member and sees the same levels.
+TEST_F(ShippedSounds, SoxReadsEveryMemberWithoutClipping) {
+  if (!haveSox()) GTEST_SKIP() << "sox is not installed";
+  const tarsel::SoundArchive& archive = tarsel::soundArchive();
+  for (uint32_t i = 0; i < archive.count; ++i) {
+    SCOPED_TRACE(archive.names[i]);
+    uint32_t size = 0;
+    const uint8_t* data = tarsel::archiveMemberData(archive, i, size);
+    ASSERT_NE(data, nullptr);
+    writeBytes("member.wav", Bytes(data, data + size));
+    const RunResult stat = run("sox -D member.wav -n stat");
+    ASSERT_EQ(stat.exitCode, 0) << stat.err;
+    auto field = [&](const char* name) {
+      const size_t at = stat.err.find(name);
+      return at == std::string::npos ? 99.0 : std::stod(stat.err.substr(stat.err.find(':', at) + 1));
+    };
+    EXPECT_LT(field("Maximum amplitude"), 0.6);
+    EXPECT_GT(field("Minimum amplitude"), -0.6);
+    EXPECT_LE(field("Length (seconds)"), 1.5);
+  }
+}
+
+// --- word lists ---
+
+std::set<std::string> wordFile(const std::string& name) {
+  std::set<std::string> words;
+  std::ifstream in(sourceDir() + "/tools/words/" + name);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] != '#') words.insert(line);
+  }
+  return words;
+}
+
+class ShippedWordLists : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarsel::setProgramDirectory(programFolder().c_str());
+    meadowlex::resetDictionary();
+    meadowlex::loadWordList("data/english-common.dic", 0, false);
+    meadowlex::loadWordList("data/english-full.dic", 1, true);
+  }
+  static const meadowlex::Dictionary& dict() { return meadowlex::dictionary(); }
+  static int32_t listBegin(int list) { return list == 0 ? 0 : dict().commonCount; }
+  static int32_t listEnd(int list) { return list == 0 ? dict().commonCount : dict().wordCount; }
+};
+
+TEST_F(ShippedWordLists, SizesFitTheDictionary) {
+  EXPECT_GT(dict().commonCount, 20000);
+  EXPECT_LT(dict().commonCount, 30000);
+  EXPECT_GT(dict().wordCount - dict().commonCount, 25000);
+  EXPECT_LT(dict().wordCount, meadowlex::kDictionaryCapacity);
+}
+
+TEST_F(ShippedWordLists, EveryLetterRangeIsSetInBothLists) {
+  for (int list = 0; list < 2; ++list) {
+    int32_t expectedStart = listBegin(list);
+    for (int letter = 0; letter < 26; ++letter) {
+      SCOPED_TRACE(std::string("list ") + char('0' + list) + " letter " + char('a' + letter));
+      const int32_t start = dict().letterStart[letter][list];
+      const int32_t end = dict().letterEnd[letter][list];
+      EXPECT_EQ(start, expectedStart);
+      ASSERT_LE(start, end);
+      EXPECT_EQ(meadowlex::wordAt(start)[0], 'a' + letter);
+      EXPECT_EQ(meadowlex::wordAt(end)[0], 'a' + letter);
+      expectedStart = end + 1;
+    }
+    EXPECT_EQ(expectedStart, listEnd(list));
+  }
+}
+
+TEST_F(ShippedWordLists, HoldOnlySortedDistinctWordsOfThreeToEightLetters) {
+  for (int list = 0; list < 2; ++list) {
+    std::string previous;
+    for (int32_t i = listBegin(list); i < listEnd(list); ++i) {
+      const std::string word = meadowlex::wordAt(i);
+      ASSERT_TRUE(word.size() >= 3 && meadowlex::isDicWord(word)) << word;
+      ASSERT_LT(previous, word);
+      previous = word;
+      if (list == 1) {
+        ASSERT_EQ(meadowlex::findWord(word.c_str(), 0), -1) << word << " is in both lists";
+      }
+    }
+  }
+  EXPECT_GE(meadowlex::findWord("xenon", 0), 0);
+}
+
+TEST_F(ShippedWordLists, HoldNoSlurAndTheCommonListNoVulgarWord) {
+  const std::set<std::string> slurs = wordFile("exclude-slurs.txt");
+  const std::set<std::string> vulgar = wordFile("exclude-common.txt");
+  ASSERT_GT(slurs.size(), 50u);
+  ASSERT_GT(vulgar.size(), 200u);
+  for (int32_t i = 0; i < dict().wordCount; ++i) {
+    const std::string word = meadowlex::wordAt(i);
+    EXPECT_EQ(slurs.count(word), 0u) << word;
+    if (i < dict().commonCount) {
+      EXPECT_EQ(vulgar.count(word), 0u) << word;
+    }
+  }
+}
+
+TEST(ShippedWordListFiles, AreWellFormed) {
+  for (const char* name : {"english-common.dic", "english-full.dic"}) {
+    EXPECT_EQ(meadowlex::wordListProblem(readBytes(dataDir() + "/" + name)), "") << name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// meadowlex-tool's JSON dumps of the game's own files, and its exits on bad
+// input and wrong arguments.
+#include <gtest/gtest.h>
+
+#include "formats/byte_order.h"
+#include "storage/signed_file.h"
+#include "tools_support.h"
+
+namespace {
+
+using namespace toolstest;
+using meadowlex::appendLe16;
+using meadowlex::appendLe32;
+
+constexpr uint32_t kNone = 2147483647;
+
+// Offset-coded text with its terminator: byte i is (character i + 181 + i) mod 256.
+void appendCoded(Bytes& out, const std::string& text) {
+  for (size_t i = 0; i <= text.size(); ++i) {
+    const uint8_t c = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
+    out.push_back(static_cast<uint8_t>(c + 181 + i));
+  }
+}
+
+void appendTrailer(Bytes& file) {
+  uint8_t trailer[tarsel::kTrailerSize];
+  tarsel::makeTrailer(file.data(), file.size(), trailer);
+  file.insert(file.end(), trailer, trailer + tarsel::kTrailerSize);
+}
+
+// A four-letter magic.
+void appendText(Bytes& out, const char* text) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(text[i]));
+}
+
+// A high-score file of two entries (one used, one free), as the game lays it out.
+Bytes scoresFile() {
+  Bytes f;
+  appendText(f, "TGLS");
+  appendLe32(f, 4321);
+  f.push_back(1);
+  appendCoded(f, "MEADOWLEX1");
+  f.push_back(1);
+  appendText(f, "THSB");
+  f.push_back(0);
+  appendLe32(f, 2);
+  appendLe32(f, 0);
+  const struct { uint32_t id; const char* name; uint32_t score; } entries[] = {{77, "Robin \"R\"", 4200}, {kNone, "", kNone}};
+  for (const auto& e : entries) {
+    appendLe32(f, e.id);
+    appendLe32(f, 0);
+    appendCoded(f, "0123456789abcdef0123456789abcdef");
+    f.push_back(5);
+    appendCoded(f, e.name);
+    for (int i = 0; i < 4; ++i) appendCoded(f, "");
+    f.push_back(5);
+    for (uint32_t v : {e.score, e.id == kNone ? kNone : 7u, kNone, kNone, kNone}) appendLe32(f, v);
+    f.push_back(1);
+    appendLe32(f, 0);
+    appendLe32(f, 0);
+  }
+  appendText(f, "BING");
+  for (int i = 0; i < 4; ++i) appendText(f, "a1b2");
+  appendText(f, "BONG");
+  appendTrailer(f);
+  return f;
+}
+
+// A saved-game image: one hidden word "cat", the selection text "ca", a board.
+Bytes savedGameFile() {
+  Bytes f = {1, 1};
+  f.resize(34, 0);
+  for (int16_t v : {2, 1}) appendLe16(f, static_cast<uint16_t>(v));
+  appendLe32(f, 1234);
+  for (int16_t v : {1, 3, 5, 2, 4, 6, 1, 23, 900, 5, 5, 0}) appendLe16(f, static_cast<uint16_t>(v));
+  for (int slot = 0; slot < 80; ++slot) {
+    for (int j = 0; j < 16; ++j) f.push_back(static_cast<uint8_t>(slot == 0 && j < 6 ? j / 2 : 0));
+    appendLe16(f, static_cast<uint16_t>(slot == 0 ? 30 : 0));
+    for (int h = 0; h < 4; ++h) appendLe16(f, static_cast<uint16_t>(slot == 0 ? -1 : 0));
+    appendCoded(f, slot == 0 ? "cat" : "");
+  }
+  appendCoded(f, "ca");
+  appendCoded(f, "");
+  for (int cell = 0; cell < 25; ++cell) {
+    f.push_back(static_cast<uint8_t>('a' + cell));
+    f.push_back(static_cast<uint8_t>(cell % 3));
+    f.push_back(static_cast<uint8_t>(cell == 0));
+  }
+  f.resize(4968, 0);
+  appendTrailer(f);
+  return f;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Where python3 is at hand, the dump must parse as JSON.
+void expectValidJson(const std::string& path) {
+  if (std::system("python3 --version > /dev/null 2>&1") != 0) return;
+  EXPECT_EQ(run("python3 -m json.tool '" + path + "' > /dev/null").exitCode, 0);
+}
+
+TEST(ToolDump, ScoresShowEveryEntry) {
+  writeBytes("scores.ths", scoresFile());
+  const RunResult r = tool("dump-scores scores.ths");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  writeText("scores.json", r.out);
+  expectValidJson("scores.json");
+  for (const char* part : {"\"signature\": \"ok\"", "\"gameId\": \"MEADOWLEX1\"", "\"entryCount\": 2",
+                           "\"Robin \\\"R\\\"\"", "4200", "\"id\": null", "\"fileTag\": \"a1b2a1b2a1b2a1b2\""}) {
+    EXPECT_TRUE(contains(r.out, part)) << part << "\n" << r.out;
+  }
+}
+
+TEST(ToolDump, DamagedScoresFail) {
+  Bytes file = scoresFile();
+  file[file.size() - 40] ^= 1;  // inside the file tag: the trailer no longer matches
+  writeBytes("tampered.ths", file);
+  RunResult r = tool("dump-scores tampered.ths");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(contains(r.out, "\"signature\": \"mismatch\""));
+  file = scoresFile();
+  file.resize(60);  // cut inside the first entry
+  writeBytes("cut.ths", file);
+  r = tool("dump-scores cut.ths");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(contains(r.err, "damaged high-score file"));
+}
+
+TEST(ToolDump, SavedGameShowsItsFields) {
+  writeBytes("meadowback.dat", savedGameFile());
+  const RunResult r = tool("dump-save meadowback.dat");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  writeText("save.json", r.out);
+  expectValidJson("save.json");
+  for (const char* part : {"\"signature\": \"ok\"", "\"trailers\": 1", "\"score\": 1234", "\"difficulty\": 1", "\"level\": 3",
+                           "\"clockStep\": 23", "\"clock\": 900", "\"boardFirstColumn\": 0", "\"text\": \"cat\"",
+                           "\"value\": 30", "\"currentText\": \"ca\"", "\"letter\": \"y\""}) {
+    EXPECT_TRUE(contains(r.out, part)) << part;
+  }
+}
+
+TEST(ToolDump, ConfigShowsWhatTheScannerReads) {
+  writeText("config.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<TarselXML>\n\t<SoundVolume>  90 </SoundVolume>\n"
+            "\t<LastNameEntry>Ann &lt;3</LastNameEntry>\n\t<Empty>   </Empty>\n</TarselXML>\n");
+  const RunResult r = tool("dump-config config.xml");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "{\n  \"SoundVolume\": \"90\",\n  \"LastNameEntry\": \"Ann <3\"\n}\n");
+}
+
+// Every command answers --help; bad input and wrong arguments fail clearly.
+TEST(ToolErrors, ExitCodesAndMessages) {
+  writeText("not-an-image.txt", "hello");
+  writeBytes("short.tpk", {'T', 'P', 'K', '1', 0, 0});
+  Bytes badStream = {'T', 'P', 'K', '1', 0, 0, 0, 4, 0, 4, 24, 1, 0, 0, 0, 8, 1, 2, 3, 4, 5, 6, 7, 8};
+  writeBytes("bad-stream.tpk", badStream);
+  writeBytes("not-an-archive.tsa", {0, 0, 0, 5, 0, 0});
+  writeText("bad-words.txt", "cat\nHello\n");
+  writeText("long-words.txt", "abcdefghi\n");
+  writeText("blank.txt", "\n \n");
+  writeBytes("bad.dic", {'a', 'b', 'c', 0, 'd', 9});
+  writeBytes("short.dat", Bytes(100, 1));
+  struct Case {
+    std::string args;
+    int exitCode;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", 2, "usage"},
+      {"frobnicate", 2, "unknown command 'frobnicate'"},
+      {"png2tpk only-one.png", 2, "usage: meadowlex-tool png2tpk"},
+      {"png2tpk missing.png out.tpk", 1, "missing.png: not a readable PNG"},
+      {"png2tpk not-an-image.txt out.tpk", 1, "not a readable PNG"},
+      {"png2tpk x.png out.tpk --depth 8", 2, "usage"},
+      {"tpk2png missing.tpk out.png", 1, "cannot read"},
+      {"tpk2png short.tpk out.png", 1, "too short"},
+      {"tpk2png bad-stream.tpk out.png", 1, "not an image pack the engine can load"},
+      {"wav2tsa out.tsa not-an-image.txt", 1, "not a PCM or Microsoft ADPCM WAVE"},
+      {"tsa-list not-an-archive.tsa", 1, "not a valid sound archive"},
+      {"txt2dic bad-words.txt out.dic", 1, "bad-words.txt:2: 'Hello' is not 1 to 8 letters"},
+      {"txt2dic long-words.txt out.dic", 1, "'abcdefghi'"},
+      {"txt2dic blank.txt out.dic", 1, "no words"},
+      {"dic2txt bad.dic -", 1, "not a word list: record 2"},
+      {"sign missing.bin", 1, "cannot read"},
+      {"verify", 2, "usage"},
+      {"dump-scores not-an-image.txt", 1, "no TGLS magic"},
+      {"dump-save short.dat", 1, "not a saved game"},
+      {"dump-config missing.xml", 1, "cannot read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const RunResult r = tool(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+  }
+  for (const char* command : {"png2tpk", "tpk2png", "wav2tsa", "tsa-list", "tsa-extract", "txt2dic", "dic2txt",
+                              "sign", "verify", "dump-scores", "dump-save", "dump-config"}) {
+    const RunResult r = tool(std::string(command) + " --help");
+    EXPECT_EQ(r.exitCode, 0) << command;
+    EXPECT_TRUE(contains(r.out, std::string("usage: meadowlex-tool ") + command)) << command;
+  }
+}
+
+}  // namespace
