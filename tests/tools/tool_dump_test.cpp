@@ -2,7 +2,15 @@
 // input and wrong arguments.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+
+#include "app/application.h"
 #include "formats/byte_order.h"
+#include "game/game_state.h"
+#include "game/saved_game.h"
+#include "storage/files.h"
+#include "storage/settings.h"
 #include "storage/signed_file.h"
 #include "tools_support.h"
 
@@ -137,6 +145,49 @@ TEST(ToolDump, SavedGameShowsItsFields) {
                            "\"value\": 30", "\"currentText\": \"ca\"", "\"letter\": \"y\""}) {
     EXPECT_TRUE(contains(r.out, part)) << part;
   }
+}
+
+// Files written by the game's own savers, so the dumps follow the real layout.
+class ToolDumpOfGameFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tarsel::setProgramDirectory(std::filesystem::current_path().string().c_str());
+    tarsel::setSaveDirectory("");
+  }
+};
+
+TEST_F(ToolDumpOfGameFiles, SavedGameWrittenByTheGame) {
+  meadowlex::GameState& game = meadowlex::gameState();
+  game.gameOver = 0;
+  game.score = 5000;
+  game.pendingScore = 25;
+  game.level = 7;
+  game.hiddenTotal = 1;
+  std::strcpy(game.wordText[0], "bloom");
+  std::strcpy(game.currentText, "blo");
+  for (auto& row : game.cells) {
+    for (meadowlex::BoardCell& cell : row) cell.letter = 'q';
+  }
+  std::filesystem::remove("meadowback.dat");
+  meadowlex::saveGame();
+  const RunResult r = tool("dump-save meadowback.dat");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* part : {"\"signature\": \"ok\"", "\"valid\": 1", "\"score\": 5025", "\"level\": 7",
+                           "\"text\": \"bloom\"", "\"currentText\": \"blo\"", "\"letter\": \"q\""}) {
+    EXPECT_TRUE(contains(r.out, part)) << part;
+  }
+}
+
+TEST_F(ToolDumpOfGameFiles, SettingsWrittenByTheEngine) {
+  tarsel::clearSettings();
+  tarsel::setSetting("ScreenMode", "Full");
+  tarsel::setSettingInt("SoundVolume", 75);
+  tarsel::setSetting("LastNameEntry", "Jo <3 & co");
+  ASSERT_TRUE(tarsel::saveSettings("written.xml", tarsel::FILE_WRITE_SAVED));
+  tarsel::clearSettings();
+  const RunResult r = tool("dump-config written.xml");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "{\n  \"ScreenMode\": \"Full\",\n  \"SoundVolume\": \"75\",\n  \"LastNameEntry\": \"Jo <3 & co\"\n}\n");
 }
 
 TEST(ToolDump, ConfigShowsWhatTheScannerReads) {
