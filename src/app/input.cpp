@@ -36,7 +36,7 @@ constexpr std::array<uint8_t, kKeyCount> buildKeyCodes() {
   one(0xC4);                              // 26 application key 4
   run(0x30, 0x39);                        // 27-36 digits
   run(0x41, 0x5A);                        // 37-62 letters
-  run(0x5B, 0x5D);                        // 63-65 windows keys, apps
+  run(0x5B, 0x5D);                        // 63-65 left and right system keys, apps
   run(0x60, 0x6B);                        // 66-77 keypad digits, multiply, add
   one(0x0D);                              // 78 keypad Enter
   run(0x6D, 0x6F);                        // 79-81 subtract, decimal, divide

@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kDefaultTitle = "Tarsel Application";
 constexpr const char* kDefaultClassName = "TarselApp";
-constexpr uint32_t kWindowsKey = 0x5B;
+constexpr uint32_t kSystemKey = 0x5B;
 constexpr int16_t kSmallScreenWidth = 240;
 constexpr int16_t kSmallScreenHeight = 320;
 
@@ -131,9 +131,9 @@ int32_t windowProc(uint32_t id, uint32_t wParam, int32_t lParam) {
       keyDown(wParam);
       return 0;
     case WM_KEYUP:
-      // On a screen smaller than 240 x 320 the Windows key closes the game.
+      // On a screen smaller than 240 x 320 releasing the left system key closes the game.
       if (screenPixelHeight() < kSmallScreenHeight && screenPixelWidth() < kSmallScreenWidth &&
-          wParam == kWindowsKey)
+          wParam == kSystemKey)
         closeApplication();
       keyUp(wParam);
       return 0;

@@ -113,8 +113,8 @@ static void drawTitleCard() {
     fillImage(0, colourBlack(), 0);
   }
   drawImage(kLogo, (kScreenWidth - 200) / 2, 40, DRAW_ALPHA, colourBlack(), -1);
-  drawImage(kTitleStrip, (kScreenWidth - 191) / 2, kScreenHeight - 24, DRAW_SILHOUETTE | DRAW_ALPHA,
-            colourWhite(), -1);
+  drawImage(kTitleStrip, kScreenWidth / 2 - imageWidth(kTitleStrip) / 2, kScreenHeight - 19,
+            DRAW_ALPHA | DRAW_SILHOUETTE, colourWhite(), 75);
   drawText(kScreenWidth / 2, 150, "Find the hidden words!", TEXT_CENTRE | TEXT_SHADOW, colourWhite(), -1);
 }
 

@@ -257,7 +257,7 @@ TEST_F(Lifecycle, InputMessagesBecomeEvents) {
   EXPECT_EQ(nextPointerEvent().kind, EVENT_NONE);
 }
 
-TEST_F(Lifecycle, WindowsKeyClosesOnlyOnScreensSmallerThan240By320) {
+TEST_F(Lifecycle, SystemKeyClosesOnlyOnScreensSmallerThan240By320) {
   struct Case {
     int width, height;
     bool closes;

@@ -17,7 +17,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct PackSpec {
+struct PackLayout {
   uint16_t width = 0;
   uint16_t height = 0;
   uint8_t bits = 24;
@@ -40,17 +40,17 @@ Bytes zlibCompress(const Bytes& raw) {
   return packed;
 }
 
-Bytes buildPack(const PackSpec& spec, const Bytes& pixels) {
-  const Bytes data = spec.compress ? zlibCompress(pixels) : pixels;
-  Bytes out(spec.magic, spec.magic + 4);
+Bytes buildPack(const PackLayout& layout, const Bytes& pixels) {
+  const Bytes data = layout.compress ? zlibCompress(pixels) : pixels;
+  Bytes out(layout.magic, layout.magic + 4);
   out.push_back(0);
-  out.push_back(spec.palette ? 1 : 0);
-  putBE(out, spec.width, 2);
-  putBE(out, spec.height, 2);
-  out.push_back(spec.bits);
-  out.push_back(spec.compressionByte != 0xFF ? spec.compressionByte : (spec.compress ? 1 : 0));
-  putBE(out, spec.dataSize >= 0 ? uint32_t(spec.dataSize) : uint32_t(data.size()), 4);
-  if (spec.palette) {
+  out.push_back(layout.palette ? 1 : 0);
+  putBE(out, layout.width, 2);
+  putBE(out, layout.height, 2);
+  out.push_back(layout.bits);
+  out.push_back(layout.compressionByte != 0xFF ? layout.compressionByte : (layout.compress ? 1 : 0));
+  putBE(out, layout.dataSize >= 0 ? uint32_t(layout.dataSize) : uint32_t(data.size()), 4);
+  if (layout.palette) {
     for (int i = 0; i < 768; ++i) out.push_back(uint8_t(i * 7));
   }
   out.insert(out.end(), data.begin(), data.end());
@@ -152,8 +152,8 @@ TEST_F(PackTest, TwentyFourBitPacksDitherToTheReferenceWithKeysExact) {
     SCOPED_TRACE(c.name);
     setPixelFormat(c.format);
     setColourKey(128, 0, 168);
-    PackSpec spec{kW, kH, 24, c.compress, c.palette};
-    writeFile(std::string("data/") + c.name + ".tpk", buildPack(spec, rgb));
+    PackLayout layout{kW, kH, 24, c.compress, c.palette};
+    writeFile(std::string("data/") + c.name + ".tpk", buildPack(layout, rgb));
     ASSERT_TRUE(loadImagePack(10, (std::string("data/") + c.name + ".tpk").c_str(), 16));
     EXPECT_EQ(imageSlot(10)->bytesPerPixel, 2);
     EXPECT_EQ(slotWords(10), referenceDither(rgb, kW, kH, c.format == 5));
@@ -245,20 +245,20 @@ TEST_F(PackTest, ShortLyingAndDamagedPacksFail) {
   for (size_t i = 20; i < damaged.size(); i += 3) damaged[i] ^= 0x5A;
   Bytes truncatedStream = zlib24;
   truncatedStream.resize(zlib24.size() - 6);
-  PackSpec shortStream{kW, kH, 24, true};
+  PackLayout shortStream{kW, kH, 24, true};
   shortStream.dataSize = int64_t(zlib24.size() - 16 - 6);
   Bytes paletteCut = buildPack({kW, kH, 16, false, true}, words);
   paletteCut.resize(300);
   const Bytes tooLittle = buildPack({kW, kH, 24, true}, Bytes(rgb.begin(), rgb.begin() + 30));
-  PackSpec liar16{kW, kH, 16};
+  PackLayout liar16{kW, kH, 16};
   liar16.dataSize = 100000;
-  PackSpec overfull16{kW, kH, 16};
-  PackSpec liarZ{kW, kH, 24, true};
+  PackLayout overfull16{kW, kH, 16};
+  PackLayout liarZ{kW, kH, 24, true};
   liarZ.dataSize = 0x7FFFFFFF;
-  PackSpec emptyZ{kW, kH, 24, true};
+  PackLayout emptyZ{kW, kH, 24, true};
   emptyZ.dataSize = 0;
-  PackSpec huge{65535, 65535, 24, true};
-  PackSpec badDepth{kW, kH, 12};
+  PackLayout huge{65535, 65535, 24, true};
+  PackLayout badDepth{kW, kH, 12};
   struct Case {
     const char* name;
     Bytes bytes;
@@ -289,9 +289,9 @@ TEST_F(PackTest, ShortLyingAndDamagedPacksFail) {
 }
 
 TEST_F(PackTest, UnknownCompressionOfTwentyFourBitSourcesFailsWithTheSlotCreated) {
-  PackSpec spec{kW, kH, 24};
-  spec.compressionByte = 2;
-  writeFile("data/c2.tpk", buildPack(spec, testPicture(kW, kH)));
+  PackLayout layout{kW, kH, 24};
+  layout.compressionByte = 2;
+  writeFile("data/c2.tpk", buildPack(layout, testPicture(kW, kH)));
   EXPECT_FALSE(loadImagePack(16, "data/c2.tpk", 16));
   ASSERT_TRUE(isImageValid(16));
   const Bytes out = slotBytes(16);
