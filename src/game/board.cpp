@@ -293,12 +293,17 @@ void sortHiddenWords(int count) {
 void dropHiddenWord(int k) {
   GameState& game = gameState();
   if (k < 0 || k >= kMaxHiddenWords) return;
-  // A slot that is already "*" gave its cells back when it was marked.
+  // A slot that is already "*" gave its cells back when it was marked. A cell
+  // no other word uses loses its letter, which would otherwise stand on the
+  // board with no word to find.
   if (game.wordText[k][0] != '*') {
     const int length = wordTextLength(game, k);
     for (int i = 0; i < length; ++i) {
-      BoardCell& cell = game.cells[game.wordPathX[k][i]][game.wordPathY[k][i]];
-      if (cell.useCount > 0) --cell.useCount;
+      const int x = game.wordPathX[k][i];
+      const int y = game.wordPathY[k][i];
+      if (!onBoard(x, y)) continue;
+      BoardCell& cell = game.cells[x][y];
+      if (cell.useCount > 0 && --cell.useCount == 0) cell.letter = 0;
     }
   }
   std::memset(game.wordText[k], 0, kWordTextCapacity);

@@ -1,0 +1,292 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/random.h"
+#include "game/board.h"
+#include "game/dictionary.h"
+#include "game/level.h"
+#include "game_support.h"
+
+namespace meadowlex::testing {
+namespace {
+
+class LevelTest : public GameTest {};
+
+int flowerCount(int shape) {
+  int flowers = 0;
+  for (int x = 0; x < kBoardSize; ++x) {
+    for (int y = 0; y < kBoardSize; ++y) flowers += shapeHasFlower(shape, x, y) ? 1 : 0;
+  }
+  return flowers;
+}
+
+bool adjacent(int x0, int y0, int x1, int y1) {
+  return (x0 != x1 || y0 != y1) && std::abs(x0 - x1) <= 1 && std::abs(y0 - y1) <= 1;
+}
+
+// Checks a generated level: enough hidden words, each a common word of 3 to
+// the shape's longest letters standing on the board along a path of distinct
+// neighbouring cells; cell use counts match the words; every lettered flower
+// serves some word; the hints follow their rules.
+void expectSoundLevel(int level) {
+  const GameState& game = gameState();
+  const LevelWords plan = levelWords(level);
+  const int shape = boardShapeOf(level);
+  ASSERT_GE(game.hiddenTotal, plan.words);
+  ASSERT_LE(game.hiddenTotal, kMaxHiddenWords);
+  EXPECT_EQ(game.hiddenRemaining, game.hiddenTotal);
+  int uses[kBoardSize][kBoardSize] = {};
+  int firstLetterHints = 0;
+  int distinguishedByFirst = 0;
+  for (int k = 0; k < game.hiddenTotal; ++k) {
+    const char* text = game.wordText[k];
+    const int length = static_cast<int>(std::strlen(text));
+    SCOPED_TRACE(std::string("word ") + text);
+    ASSERT_GE(length, kMinHiddenWordLength);
+    ASSERT_LE(length, shapeMaxWordLength(shape));
+    ASSERT_GE(findWord(text, 0), 0);
+    EXPECT_EQ(game.wordState[k], WORD_HIDDEN);
+    bool onPath[kBoardSize][kBoardSize] = {};
+    for (int i = 0; i < length; ++i) {
+      const int x = game.wordPathX[k][i];
+      const int y = game.wordPathY[k][i];
+      ASSERT_TRUE(shapeHasFlower(shape, x, y));
+      ASSERT_EQ(game.cells[x][y].letter, text[i]);
+      ASSERT_FALSE(onPath[x][y]);
+      onPath[x][y] = true;
+      ++uses[x][y];
+      if (i > 0) {
+        ASSERT_TRUE(adjacent(game.wordPathX[k][i - 1], game.wordPathY[k][i - 1], x, y));
+      }
+    }
+    const int16_t* hints = game.wordHints[k];
+    ASSERT_GE(hints[0], 0);
+    ASSERT_LT(hints[0], length);
+    ASSERT_GE(hints[1], -1);
+    ASSERT_NE(hints[1], hints[0]);
+    firstLetterHints += hints[0] == 0 || hints[1] == 0 ? 1 : 0;
+    distinguishedByFirst += hints[0] == 0 ? 1 : 0;
+    if (k > 0) {
+      EXPECT_GE(game.wordValue[k - 1], game.wordValue[k]);
+    }
+  }
+  // At most two words keep the first letter as their distinguishing letter;
+  // others show it while fewer than F do.
+  EXPECT_LE(distinguishedByFirst, 2);
+  // Hiding may take the first letter back from hint 1 on later levels; on
+  // level 0 nothing is hidden.
+  const int showing = std::min<int>(game.hiddenTotal, std::max<int>(plan.firstLetters, distinguishedByFirst));
+  EXPECT_LE(firstLetterHints, showing);
+  if (level == 0) {
+    EXPECT_EQ(firstLetterHints, showing);
+  }
+  for (int x = 0; x < kBoardSize; ++x) {
+    for (int y = 0; y < kBoardSize; ++y) {
+      const BoardCell& cell = game.cells[x][y];
+      SCOPED_TRACE("cell " + std::to_string(x) + "," + std::to_string(y));
+      EXPECT_EQ(cell.useCount, uses[x][y]);
+      if (!shapeHasFlower(shape, x, y)) {
+        EXPECT_EQ(cell.letter, kNoFlower);
+      }
+      if (cell.letter >= 'a' && cell.letter <= 'z') {
+        EXPECT_GT(uses[x][y], 0);
+      }
+    }
+  }
+}
+
+TEST_F(LevelTest, TablesMatchTheBoardShapesAndLevelAims) {
+  const int flowers[kBoardShapeCount] = {8, 9, 10, 11, 12, 13, 14, 15, 15, 17, 17, 19, 21};
+  const int longest[kBoardShapeCount] = {4, 4, 5, 5, 6, 6, 6, 7, 7, 7, 6, 8, 8};
+  for (int shape = 0; shape < kBoardShapeCount; ++shape) {
+    EXPECT_EQ(flowerCount(shape), flowers[shape]) << shape;
+    EXPECT_EQ(shapeMaxWordLength(shape), longest[shape]) << shape;
+  }
+  EXPECT_EQ(boardShapeOf(0), 0);
+  EXPECT_EQ(boardShapeOf(47), 11);
+  EXPECT_EQ(boardShapeOf(48), 12);
+  EXPECT_EQ(boardShapeOf(500), 12);
+  struct Row { int level, words, firstLetters; };
+  for (const Row row : {Row{0, 3, 3}, Row{1, 3, 3}, Row{2, 4, 4}, Row{8, 4, 3}, Row{9, 5, 5}, Row{21, 6, 5},
+                        Row{45, 7, 2}, Row{46, 8, 6}, Row{56, 8, 2}, Row{57, 9, 7}, Row{62, 9, 4}, Row{63, 9, 3},
+                        Row{200, 9, 3}}) {
+    EXPECT_EQ(levelWords(row.level).words, row.words) << row.level;
+    EXPECT_EQ(levelWords(row.level).firstLetters, row.firstLetters) << row.level;
+  }
+}
+
+TEST_F(LevelTest, ClockStepExamples) {
+  EXPECT_EQ(levelClockStep(0, 1, 3), 383);
+  EXPECT_EQ(levelClockStep(20, 3, 6), 566);
+  EXPECT_EQ(levelClockStep(7, 2, 4), (23 - 2) * 4 * 1000 / 180);
+  EXPECT_EQ(levelClockStep(400, 3, 9), 1);  // never zero or negative
+}
+
+TEST_F(LevelTest, BoardSetUpMarksTheShape) {
+  loadWords({"ant"});
+  setUpBoard(40);  // shape 10: columns 0 to 4, rows 0 to 4
+  const GameState& game = gameState();
+  EXPECT_EQ(game.boardRows, 5);
+  EXPECT_EQ(game.boardColumns, 5);
+  EXPECT_EQ(game.boardFirstColumn, 0);
+  EXPECT_EQ(game.maxWordLength, 6);
+  setUpBoard(0);  // shape 0: columns 1 to 3, rows 0 to 3
+  EXPECT_EQ(game.boardRows, 4);
+  EXPECT_EQ(game.boardColumns, 3);
+  EXPECT_EQ(game.boardFirstColumn, 1);
+  EXPECT_EQ(game.cells[2][0].letter, 0);
+  EXPECT_EQ(game.cells[0][0].letter, kNoFlower);
+  EXPECT_EQ(game.hiddenTotal, 0);
+}
+
+TEST_F(LevelTest, LayingSharesLettersAndUndoesAFailedWalk) {
+  loadWords({"ant"});
+  setUpBoard(0);
+  GameState& game = gameState();
+  ASSERT_TRUE(layWord("tea"));
+  commitWord("tea");
+  ++game.hiddenTotal;
+  ASSERT_TRUE(layWord("eat"));
+  commitWord("eat");
+  ++game.hiddenTotal;
+  int lettered = 0;
+  for (int x = 0; x < kBoardSize; ++x) {
+    for (int y = 0; y < kBoardSize; ++y) lettered += game.cells[x][y].letter > ' ' ? 1 : 0;
+  }
+  EXPECT_LE(lettered, 6);
+  // Nine letters cannot fit on eight flowers; the board is left as it was.
+  int8_t before[kBoardSize][kBoardSize];
+  for (int x = 0; x < kBoardSize; ++x) {
+    for (int y = 0; y < kBoardSize; ++y) before[x][y] = game.cells[x][y].letter;
+  }
+  EXPECT_FALSE(layWord("qqqqqqqq"));
+  for (int x = 0; x < kBoardSize; ++x) {
+    for (int y = 0; y < kBoardSize; ++y) EXPECT_EQ(game.cells[x][y].letter, before[x][y]);
+  }
+  EXPECT_FALSE(layWord("a1b"));  // only letters a to z are laid
+}
+
+TEST_F(LevelTest, EveryLevelAndDifficultyWithTheShippedLists) {
+  loadShippedLists();
+  for (int difficulty = 1; difficulty <= 3; ++difficulty) {
+    for (int level = 0; level < 64; ++level) {
+      SCOPED_TRACE("level " + std::to_string(level) + " difficulty " + std::to_string(difficulty));
+      gameState().difficulty = static_cast<int16_t>(difficulty);
+      host_.advance(37);
+      generateLevel(level);
+      EXPECT_LE(lastGenerationAttempts(), kMaxGenerationAttempts);
+      expectSoundLevel(level);
+      EXPECT_EQ(gameState().clockStep, levelClockStep(level, difficulty, gameState().hiddenTotal));
+    }
+  }
+}
+
+TEST_F(LevelTest, FrozenClockStillFillsTheBoard) {
+  // The headless clock does not move during generation (nor between levels
+  // here); the seeds must still differ from pass to pass.
+  loadShippedLists();
+  gameState().difficulty = 2;
+  for (int level = 0; level < 64; level += 3) {
+    generateLevel(level);
+    expectSoundLevel(level);
+  }
+}
+
+TEST_F(LevelTest, SeededRunsRepeat) {
+  loadShippedLists();
+  auto run = [&](int level) {
+    resetGameState();
+    resetBoardState();
+    host_.setTickCount(5000);
+    tarsel::seedRandom(1234);
+    gameState().difficulty = 3;
+    generateLevel(level);
+    return gameState();
+  };
+  for (const int level : {0, 17, 50}) {
+    const GameState first = run(level);
+    const GameState second = run(level);
+    EXPECT_EQ(first.hiddenTotal, second.hiddenTotal);
+    EXPECT_EQ(std::memcmp(first.wordText, second.wordText, sizeof first.wordText), 0);
+    EXPECT_EQ(std::memcmp(first.wordHints, second.wordHints, sizeof first.wordHints), 0);
+    EXPECT_EQ(std::memcmp(first.wordPathX, second.wordPathX, sizeof first.wordPathX), 0);
+    for (int x = 0; x < kBoardSize; ++x) {
+      for (int y = 0; y < kBoardSize; ++y) EXPECT_EQ(first.cells[x][y].letter, second.cells[x][y].letter);
+    }
+  }
+}
+
+TEST_F(LevelTest, PoorWordListEndsWithTheBestBoard) {
+  // Three words cannot reach 1.5 x 3: generation stops after its bounded
+  // attempts. The three differ only in their first letter, so at most two
+  // keep it as their distinguishing letter and the third is dropped.
+  loadWords({"bat", "cat", "hat"});
+  gameState().difficulty = 1;
+  generateLevel(0);
+  EXPECT_EQ(lastGenerationAttempts(), kMaxGenerationAttempts);
+  const GameState& game = gameState();
+  EXPECT_GE(game.hiddenTotal, 1);
+  EXPECT_LE(game.hiddenTotal, 2);
+  for (int k = 0; k < game.hiddenTotal; ++k) EXPECT_EQ(game.wordHints[k][0], 0);
+}
+
+TEST_F(LevelTest, ShortWordsNeverBecomeHidden) {
+  loadWords({"a", "an", "at", "ant", "tan", "nat"});
+  gameState().difficulty = 1;
+  generateLevel(0);
+  for (int k = 0; k < gameState().hiddenTotal; ++k) EXPECT_EQ(std::strlen(gameState().wordText[k]), 3u);
+}
+
+TEST_F(LevelTest, DuplicateEntriesLeaveNoOrphanLetters) {
+  // A list that repeats words can lay the same word twice; the copy that is
+  // removed must give its cells back.
+  std::vector<std::string> words;
+  for (int i = 0; i < 6; ++i) {
+    for (const char* w : {"sun", "run", "nut", "tub", "bun"}) words.emplace_back(w);
+  }
+  loadWords(words);
+  gameState().difficulty = 1;
+  for (int level = 0; level < 8; ++level) {
+    host_.advance(11);
+    generateLevel(level);
+    SCOPED_TRACE(level);
+    const GameState& game = gameState();
+    int uses[kBoardSize][kBoardSize] = {};
+    for (int k = 0; k < game.hiddenTotal; ++k) {
+      ASSERT_NE(game.wordText[k][0], '*');
+      for (int i = 0; i < wordTextLength(game, k); ++i) ++uses[game.wordPathX[k][i]][game.wordPathY[k][i]];
+    }
+    for (int x = 0; x < kBoardSize; ++x) {
+      for (int y = 0; y < kBoardSize; ++y) EXPECT_EQ(game.cells[x][y].useCount, uses[x][y]);
+    }
+  }
+}
+
+TEST_F(LevelTest, CellAnimationStartsInOrder) {
+  loadShippedLists();
+  gameState().difficulty = 1;
+  generateLevel(20);
+  const GameState& game = gameState();
+  int previous = 99;
+  for (int y = 0; y < kBoardSize; ++y) {
+    for (int x = 0; x < kBoardSize; ++x) {
+      const BoardCell& cell = game.cells[x][y];
+      if (cell.useCount == 0) {
+        EXPECT_EQ(cell.growth, 0);
+        continue;
+      }
+      EXPECT_LE(cell.growth, previous);
+      EXPECT_GT(cell.growth, 0);
+      previous = cell.growth;
+    }
+  }
+  for (int k = game.hiddenTotal; k < kMaxHiddenWords; ++k) {
+    EXPECT_EQ(game.wordState[k], game.wordText[k][0] == 0 ? WORD_EMPTY : WORD_HIDDEN);
+  }
+  EXPECT_EQ(findHiddenWord(""), -1);
+  EXPECT_EQ(findHiddenWord(game.wordText[0]), 0);
+}
+
+}  // namespace
+}  // namespace meadowlex::testing
