@@ -18,6 +18,7 @@
 #include "gfx/pack.h"
 #include "shell/asset_table.h"
 #include "shell/settings_values.h"
+#include "shell/state_dump.h"
 #include "storage/files.h"
 
 namespace meadowlex {
@@ -130,6 +131,7 @@ void gameConfigure() {
   setRegionCount(kTouchRegions);
   configureSound(2, kSoundBits, kSoundRate);
   setExitHook(gameExitHook);
+  registerStateCommand();
 }
 
 bool gameLoadAssets() {
