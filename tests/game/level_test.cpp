@@ -1,4 +1,5 @@
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,19 @@ TEST_F(LevelTest, FrozenClockStillFillsTheBoard) {
     generateLevel(level);
     expectSoundLevel(level);
   }
+}
+
+TEST_F(LevelTest, PassesUnderAFrozenClockDrawDifferentWords) {
+  // Each pass reseeds from the clock; with the clock standing still the seed
+  // must still change, or every attempt would draw the same words.
+  loadShippedLists();
+  std::set<std::string> firstWords;
+  for (int pass = 0; pass < 6; ++pass) {
+    setUpBoard(48);
+    chooseWords(8);
+    firstWords.insert(gameState().wordText[0]);
+  }
+  EXPECT_GT(firstWords.size(), 1u);
 }
 
 TEST_F(LevelTest, SeededRunsRepeat) {
