@@ -211,6 +211,13 @@ TEST(ToolErrors, ExitCodesAndMessages) {
   writeText("blank.txt", "\n \n");
   writeBytes("bad.dic", {'a', 'b', 'c', 0, 'd', 9});
   writeBytes("short.dat", Bytes(100, 1));
+  // An archive whose member name climbs out of the extraction folder.
+  Bytes climbing = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0};
+  for (char c : std::string("../escaped.wav")) climbing.push_back(static_cast<uint8_t>(c));
+  climbing.push_back(0);
+  climbing.push_back(7);
+  writeBytes("climbing.tsa", climbing);
+  std::filesystem::create_directory("out");
   struct Case {
     std::string args;
     int exitCode;
@@ -228,6 +235,7 @@ TEST(ToolErrors, ExitCodesAndMessages) {
       {"tpk2png bad-stream.tpk out.png", 1, "not an image pack the engine can load"},
       {"wav2tsa out.tsa not-an-image.txt", 1, "not a PCM or Microsoft ADPCM WAVE"},
       {"tsa-list not-an-archive.tsa", 1, "not a valid sound archive"},
+      {"tsa-extract climbing.tsa out", 1, "member name '../escaped.wav' cannot be a file name"},
       {"txt2dic bad-words.txt out.dic", 1, "bad-words.txt:2: 'Hello' is not 1 to 8 letters"},
       {"txt2dic long-words.txt out.dic", 1, "'abcdefghi'"},
       {"txt2dic blank.txt out.dic", 1, "no words"},
@@ -244,6 +252,7 @@ TEST(ToolErrors, ExitCodesAndMessages) {
     EXPECT_EQ(r.exitCode, c.exitCode);
     EXPECT_TRUE(contains(r.err, c.message)) << r.err;
   }
+  EXPECT_FALSE(std::filesystem::exists("escaped.wav"));
   for (const char* command : {"png2tpk", "tpk2png", "wav2tsa", "tsa-list", "tsa-extract", "txt2dic", "dic2txt",
                               "sign", "verify", "dump-scores", "dump-save", "dump-config"}) {
     const RunResult r = tool(std::string(command) + " --help");
