@@ -1,0 +1,34 @@
+// Parses arbitrary bytes as a word list (fresh, then appended as the full
+// list) and checks the table: every entry holds at most 8 characters, the
+// counts stay within capacity, and look-ups of each entry's text and of odd
+// texts stay inside the table.
+#include <cstdlib>
+#include <cstring>
+
+#include "game/dictionary.h"
+
+using namespace meadowlex;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  resetDictionary();
+  const size_t half = size / 2;
+  parseWordList(data, half, 0, false);
+  parseWordList(data + half, size - half, 1, true);
+  const Dictionary& d = dictionary();
+  if (d.commonCount < 0 || d.commonCount > d.wordCount || d.wordCount > kDictionaryCapacity) std::abort();
+  for (int32_t i = 0; i < d.wordCount; ++i) {
+    if (strnlen(d.words[i], kMaxWordLetters + 1) > static_cast<size_t>(kMaxWordLetters)) std::abort();
+    const int32_t common = findWord(d.words[i], 0);
+    const int32_t full = findWord(d.words[i], 1);
+    if (common >= d.commonCount || (full >= 0 && full < d.commonCount)) std::abort();
+    if (common >= 0 && std::strcmp(wordAt(common), d.words[i]) != 0) std::abort();
+  }
+  char odd[16] = {};
+  std::memcpy(odd, data, size < sizeof odd - 1 ? size : sizeof odd - 1);
+  findWord(odd, 0);
+  addFoundWord(odd);
+  markWordUsed(odd);
+  int32_t cursor = 0;
+  nextFreeWord(cursor, 1, 8);
+  return 0;
+}
