@@ -60,5 +60,10 @@ using SpanFunction = void (*)(const SpanRows& rows, const SpanParams& params);
 // keyed kernels skip source pixels equal to params.key (ignored by the alpha
 // kinds, which never use the key). Null for SPAN_COPY without key.
 SpanFunction spanFunction(uint8_t formatId, SpanKind kind, bool keyed);
+// The same kernels built for AVX2; null when this build has none. Call only
+// on a processor with AVX2 (spanFunction checks).
+SpanFunction avx2SpanFunction(uint8_t formatId, SpanKind kind, bool keyed);
+// Allows (the default) or forbids the AVX2 kernels; tests run both builds.
+void allowWideKernels(bool allowed);
 
 }  // namespace tarsel

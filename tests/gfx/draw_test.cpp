@@ -9,6 +9,7 @@
 
 #include "draw_reference.h"
 #include "gfx/draw.h"
+#include "gfx/draw_spans.h"
 #include "gfx_core_fixture.h"
 
 using namespace tarsel;
@@ -42,8 +43,9 @@ const int kPercents[] = {-1, -7, 0, 1, 2, 3, 47, 48, 49, 50, 51, 52, 53, 97, 98,
 struct Size {
   int w, h;
 };
-// Rows shorter than, equal to and longer than the eight-pixel vector groups.
-const Size kSizes[] = {{5, 4}, {8, 3}, {19, 9}, {16, 2}};
+// Rows shorter than, equal to and longer than the eight- and sixteen-pixel
+// vector groups, with and without an overlapping last group.
+const Size kSizes[] = {{5, 4}, {8, 3}, {19, 9}, {16, 2}, {13, 3}, {37, 5}};
 
 std::string describe(const drawref::Call& c, bool is555, const drawref::Image& src) {
   return std::string(is555 ? "5-5-5" : "5-6-5") + (c.region ? " region" : " image") + " mode " +
@@ -145,6 +147,11 @@ class DrawTest : public gfxtest::GfxCoreTest {
     return ::testing::AssertionSuccess();
   }
 
+  void TearDown() override {
+    allowWideKernels(true);
+    gfxtest::GfxCoreTest::TearDown();
+  }
+
   std::mt19937 random_{20240611};
   bool family555_ = false;
   uint16_t key_ = 0;
@@ -152,7 +159,20 @@ class DrawTest : public gfxtest::GfxCoreTest {
   std::vector<uint16_t> base_;
 };
 
-TEST_F(DrawTest, WholeImagesMatchTheModelInEveryModePercentFamilyAndClipping) {
+// The model tests run with the widest kernels the machine has and again with
+// the baseline build (on a machine without AVX2 both runs are the same).
+class DrawModelTest : public DrawTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    DrawTest::SetUp();
+    allowWideKernels(GetParam());
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Kernels, DrawModelTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Wide" : "Baseline"; });
+
+TEST_P(DrawModelTest, WholeImagesMatchTheModelInEveryModePercentFamilyAndClipping) {
   // Interior, each edge, each corner, and fully outside on either side.
   const int positions[][2] = {{5, 6},   {-7, 3},  {kTargetWidth - 6, 4}, {3, -5}, {2, kTargetHeight - 3},
                               {-3, -2}, {kTargetWidth - 4, kTargetHeight - 2},  {kTargetWidth, 0},
@@ -184,7 +204,7 @@ TEST_F(DrawTest, WholeImagesMatchTheModelInEveryModePercentFamilyAndClipping) {
   }
 }
 
-TEST_F(DrawTest, RegionsMatchTheModelIncludingRectanglesPastTheSource) {
+TEST_P(DrawModelTest, RegionsMatchTheModelIncludingRectanglesPastTheSource) {
   for (bool is555 : {false, true}) {
     useFamily(is555);
     for (Size size : kSizes) {
@@ -210,7 +230,7 @@ TEST_F(DrawTest, RegionsMatchTheModelIncludingRectanglesPastTheSource) {
   }
 }
 
-TEST_F(DrawTest, AlphaWithoutAMaskFallsBackToTheOtherBits) {
+TEST_P(DrawModelTest, AlphaWithoutAMaskFallsBackToTheOtherBits) {
   for (bool is555 : {false, true}) {
     useFamily(is555);
     const drawref::Image src = makeSource({19, 9}, false);
