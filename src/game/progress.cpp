@@ -55,6 +55,10 @@ void startNewGame(GameState& game) {
   game.extraWords = 0;
   game.extraWordsThisLevel = 0;
   game.clock = 0;
+  // No hidden words until the first level is generated: a previous game's
+  // words must not be revealed or counted behind the first intro.
+  game.hiddenRemaining = 0;
+  game.hiddenTotal = 0;
   std::memset(game.currentText, 0, sizeof game.currentText);
   game.level = static_cast<int16_t>(kLevelsPerDifficulty * game.difficulty - kLevelsPerDifficulty);
 }

@@ -115,7 +115,7 @@ bool isAdjacent(int x, int y) {
 void selectCell(int x, int y) {
   GameState& game = gameState();
   const int n = game.selectionLength;
-  if (n >= kMaxSelection || !onBoard(x, y)) return;
+  if (n >= kMaxSelection || !onBoard(x, y) || !hasLetter(game.cells[x][y])) return;
   BoardCell& cell = game.cells[x][y];
   cell.selected = 1;
   game.currentText[n] = n == 0 ? upperCase(cell.letter) : cell.letter;

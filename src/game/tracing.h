@@ -14,7 +14,8 @@ constexpr int kBonusClockLimit = 140;
 // True when the selection is empty or (x, y) is the last selected cell or a
 // neighbour of it.
 bool isAdjacent(int x, int y);
-// Appends cell (x, y) to the selection (nothing when 8 letters are selected).
+// Appends cell (x, y) to the selection (nothing when 8 letters are selected
+// or the cell carries no letter).
 void selectCell(int x, int y);
 // Empties the selection; with withPetals each selected cell releases petals.
 void clearSelection(bool withPetals);

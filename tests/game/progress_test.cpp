@@ -85,7 +85,10 @@ TEST_F(ProgressTest, NewGamesStartAtTheirDifficultysLevel) {
     game.difficulty = static_cast<int16_t>(difficulty);
     game.score = 99;
     game.gameOver = 1;
+    game.hiddenRemaining = game.hiddenTotal = 5;  // left over from an earlier game
     startGame(false);
+    EXPECT_EQ(game.hiddenRemaining, 0);
+    EXPECT_EQ(game.hiddenTotal, 0);
     EXPECT_EQ(game.level, level);
     EXPECT_EQ(game.score, 0);
     EXPECT_EQ(game.levelRunning, 0);
