@@ -7,6 +7,8 @@
 #include "game/board.h"
 #include "game/dictionary.h"
 #include "game/level.h"
+#include "gfx/draw.h"
+#include "gfx/image.h"
 #include "game_support.h"
 
 namespace meadowlex::testing {
@@ -300,6 +302,38 @@ TEST_F(LevelTest, CellAnimationStartsInOrder) {
   }
   EXPECT_EQ(findHiddenWord(""), -1);
   EXPECT_EQ(findHiddenWord(game.wordText[0]), 0);
+}
+
+TEST_F(LevelTest, BackdropPaintsTheSkyGradientIntoSlot4) {
+  tarsel::resetImageState();
+  tarsel::setImageSlotCount(16);
+  ASSERT_TRUE(tarsel::allocateImageTable());
+  ASSERT_TRUE(tarsel::createImage(0, 240, 320, 16));
+  ASSERT_TRUE(tarsel::createImage(4, 240, 320, 16));
+  tarsel::setTarget(0);
+  auto pixel = [](int x, int y) {
+    tarsel::Colour colour = 0;
+    tarsel::setTarget(4);
+    tarsel::getPixel(colour, x, y);
+    tarsel::setTarget(0);
+    return colour;
+  };
+  // From level 42 on the sky is palette row 7 unblended.
+  paintLevelBackdrop(42);
+  EXPECT_EQ(tarsel::currentTarget(), 0);
+  EXPECT_EQ(pixel(0, 29), 0);  // the score bar stays as it was
+  EXPECT_EQ(pixel(0, 30), tarsel::packRgb(64, 64, 255));
+  EXPECT_EQ(pixel(239, 147), tarsel::packRgb(100, 116, 170));
+  // Row 116 of a band stops just short of the next colour: green 116 + 116 k x 100 = 215.1.
+  EXPECT_EQ(pixel(120, 263), tarsel::packRgb(149, 215, 150));
+  EXPECT_EQ(pixel(120, 264), 0);
+  // Level 3 mixes row 0 (weight 3 x 0.125 = 0.375) with row 1 (0.625).
+  paintLevelBackdrop(3);
+  const float u = 0.375f;
+  const float v = 0.625f;
+  EXPECT_EQ(pixel(5, 30), tarsel::packRgb(static_cast<uint8_t>(u * 48 + v * 248), static_cast<uint8_t>(u * 116 + v * 154),
+                                          static_cast<uint8_t>(u * 180 + v * 154)));
+  tarsel::freeAllImages();
 }
 
 }  // namespace
