@@ -183,9 +183,11 @@ int chooseWords(int minLength) {
   const int32_t commonCount = dictionary().commonCount;
   int32_t cursor = 0;
   while (game.hiddenTotal < kMaxHiddenWords && cursor < commonCount) {
-    const int32_t entry = game.hiddenTotal < kRandomStartWords
-                              ? drawRandomWord(minLength, game.maxWordLength)
-                              : nextFreeWord(cursor, minLength, game.maxWordLength);
+    const bool randomStart = game.hiddenTotal < kRandomStartWords;
+    const int32_t entry = randomStart ? drawRandomWord(minLength, game.maxWordLength)
+                                      : nextFreeWord(cursor, minLength, game.maxWordLength);
+    // No free word of these lengths is left at all: nothing more can be laid.
+    if (randomStart && entry < 0) break;
     const char* text = wordAt(entry);
     if (entry >= 0 && layWord(text)) {
       markWordUsed(text);

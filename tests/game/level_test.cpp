@@ -247,6 +247,23 @@ TEST_F(LevelTest, PoorWordListEndsWithTheBestBoard) {
   for (int k = 0; k < game.hiddenTotal; ++k) EXPECT_EQ(game.wordHints[k][0], 0);
 }
 
+TEST_F(LevelTest, ListWithoutWordsOfTheShapesLengthsEndsAtOnce) {
+  // Thousands of 3-letter words and a shape that asks for 5 to 8 letters: no
+  // pass may spin through the list drawing words that cannot exist.
+  std::vector<std::string> words;
+  for (char a = 'a'; a <= 'z'; ++a) {
+    for (char b = 'a'; b <= 'z'; ++b) {
+      for (char c = 'a'; c <= 'g'; ++c) words.push_back({a, b, c});
+    }
+  }
+  loadWords(words);
+  gameState().difficulty = 3;
+  generateLevel(44);
+  EXPECT_EQ(lastGenerationAttempts(), kMaxGenerationAttempts);
+  EXPECT_EQ(gameState().hiddenTotal, 0);
+  EXPECT_EQ(gameState().hiddenRemaining, 0);
+}
+
 TEST_F(LevelTest, ShortWordsNeverBecomeHidden) {
   loadWords({"a", "an", "at", "ant", "tan", "nat"});
   gameState().difficulty = 1;
