@@ -119,7 +119,6 @@ bool planKernel(const Resolved& resolved, Colour colour, Plan& plan) {
     if (p > kMixNothingAbove) return false;
     if (p < kMixSolidBelow) mode = mode == DRAW_TINT ? DRAW_SILHOUETTE : 0;
   }
-  setWeights(plan.params, p);
   switch (mode) {
     case 0:
       plan.kind = SPAN_COPY;
@@ -128,14 +127,18 @@ bool planKernel(const Resolved& resolved, Colour colour, Plan& plan) {
     case DRAW_SILHOUETTE:
       plan.kind = SPAN_SILHOUETTE;
       return true;
+    // The mixing modes reach here with 2 <= p <= 98 (tinted: 3 <= q <= 97).
     case DRAW_TINT:
       plan.kind = isHalf(p) ? SPAN_TINT_HALF : SPAN_TINT;
+      setWeights(plan.params, p);
       return true;
     case DRAW_BLEND:
       plan.kind = isHalf(p) ? SPAN_BLEND_HALF : SPAN_BLEND;
+      setWeights(plan.params, p);
       return true;
     case DRAW_TINTED:
       plan.kind = isHalf(p) ? SPAN_TINTED_HALF : SPAN_TINTED;
+      setWeights(plan.params, p);
       return true;
     default:
       return false;

@@ -99,7 +99,8 @@ inline uint16_t pixel(const Mode& m, uint16_t s, uint16_t d, int maskValue, uint
     if (p > 98) return d;
     if (p < 2) bits = bits == TINT ? SILHOUETTE : 0;
   }
-  const int a = static_cast<int>(static_cast<unsigned>(p * 2.55));
+  // Only the mixing modes use the weights; they get 2 <= p <= 98.
+  const int a = (bits == TINT || bits == BLEND || bits == TINTED) ? static_cast<int>(static_cast<unsigned>(p * 2.55)) : 0;
   const int i = 255 - a;
   const bool halfWay = p > 47 && p < 53;
   switch (bits) {
