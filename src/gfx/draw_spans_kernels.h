@@ -203,8 +203,10 @@ inline typename V::T half(typename V::T a, typename V::T b, typename V::T halfMa
 template <class V, class F>
 inline Fields<V> split(typename V::T p) {
   const auto five = V::set1(kFiveBits);
-  return {V::andBits(V::template srli<F::kRedShift>(p), five),
-          V::andBits(V::template srli<kGreenShift>(p), V::set1(F::kGreenMask)), V::andBits(p, five)};
+  auto red = V::template srli<F::kRedShift>(p);
+  // 5-6-5 red is the top field: the shift alone isolates it.
+  if constexpr (F::kRedShift + 5 < 16) red = V::andBits(red, five);
+  return {red, V::andBits(V::template srli<kGreenShift>(p), V::set1(F::kGreenMask)), V::andBits(p, five)};
 }
 
 template <class V, class F>
