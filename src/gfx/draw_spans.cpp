@@ -8,16 +8,17 @@
 namespace tarsel {
 namespace {
 
+// ---------------------------------------------------------------- module state
 
-// ---------------------------------------------------------------- internal helpers
-
-// Module state: whether the AVX2 kernels may be used (tests switch them off
-// to run the baseline build on machines that have AVX2).
+// Whether the AVX2 kernels may be used (tests switch them off to run the
+// baseline build on machines that have AVX2).
 struct SpanState {
   bool wideAllowed = true;
 };
 
 SpanState spanState;
+
+// ---------------------------------------------------------------- internal helpers
 
 bool useAvx2() {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
