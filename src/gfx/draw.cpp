@@ -80,10 +80,10 @@ bool clipRegion(const ImageSlot& source, const ImageSlot& target, int64_t srcX, 
                 int64_t dstX, int64_t dstY, Clip& out) {
   const int64_t offsetX = dstX - srcX;
   const int64_t offsetY = dstY - srcY;
-  const int64_t left = std::max({srcX, int64_t{0}, -offsetX});
-  const int64_t top = std::max({srcY, int64_t{0}, -offsetY});
-  const int64_t right = std::min({srcX + w, int64_t{source.width}, int64_t{target.width} - offsetX});
-  const int64_t bottom = std::min({srcY + h, int64_t{source.height}, int64_t{target.height} - offsetY});
+  const int64_t left = std::max(std::max(srcX, int64_t{0}), -offsetX);
+  const int64_t top = std::max(std::max(srcY, int64_t{0}), -offsetY);
+  const int64_t right = std::min(std::min(srcX + w, int64_t{source.width}), int64_t{target.width} - offsetX);
+  const int64_t bottom = std::min(std::min(srcY + h, int64_t{source.height}), int64_t{target.height} - offsetY);
   if (right <= left || bottom <= top) return false;
   out = {static_cast<int32_t>(left),          static_cast<int32_t>(top),
          static_cast<int32_t>(right - left),  static_cast<int32_t>(bottom - top),

@@ -91,9 +91,10 @@ inline uint16_t halfSum(uint32_t a, uint32_t b, uint32_t halfMask) {
   return static_cast<uint16_t>(((a >> 1) & halfMask) + ((b >> 1) & halfMask));
 }
 
-template <class F>
+template <class F, SpanKind K>
 ScalarParams scalarParams(const SpanParams& p) {
-  return {p.key, p.colour, p.halfMask, p.keep, p.take, p.bias, spread<F>(p.colour) * p.take};
+  const bool colourMix = K == SPAN_TINT || K == SPAN_TINTED;
+  return {p.key, p.colour, p.halfMask, p.keep, p.take, p.bias, colourMix ? spread<F>(p.colour) * p.take : 0};
 }
 
 constexpr bool isAlpha(SpanKind kind) { return kind == SPAN_ALPHA || kind == SPAN_ALPHA_COLOUR; }
@@ -243,22 +244,29 @@ inline typename V::T lane(uint64_t v) {
   return V::set1(static_cast<int32_t>(v & 0xFFFF));
 }
 
-template <class V>
+// The broadcasts kind K uses; the others stay zero.
+template <class V, SpanKind K>
 VectorParams<V> vectorParams(const ScalarParams& c) {
-  const int32_t clearMax = c.bias + kAlphaClearMax;
-  const int32_t copyMin = c.bias + kAlphaCopyAbove + 1;
-  return {lane<V>(c.key),
-          lane<V>(c.colour),
-          lane<V>(c.halfMask),
-          lane<V>(c.keep),
-          lane<V>(c.take),
-          lane<V>(c.colourTerm >> 32),
-          lane<V>(c.colourTerm >> 16),
-          lane<V>(c.colourTerm),
-          lane<V>(static_cast<uint32_t>(c.bias)),
-          V::maskSet1(clearMax > 255 ? 255 : clearMax),
-          V::maskSet1(copyMin > 255 ? 255 : copyMin),
-          copyMin <= 255};
+  VectorParams<V> v{};
+  v.key = lane<V>(c.key);
+  v.colour = lane<V>(c.colour);
+  if constexpr (K == SPAN_BLEND_HALF || K == SPAN_TINT_HALF || K == SPAN_TINTED_HALF) v.halfMask = lane<V>(c.halfMask);
+  if constexpr (K == SPAN_BLEND || K == SPAN_TINT || K == SPAN_TINTED) {
+    v.keep = lane<V>(c.keep);
+    v.take = lane<V>(c.take);
+    v.termRed = lane<V>(c.colourTerm >> 32);
+    v.termGreen = lane<V>(c.colourTerm >> 16);
+    v.termBlue = lane<V>(c.colourTerm);
+  }
+  if constexpr (isAlpha(K)) {
+    const int32_t clearMax = c.bias + kAlphaClearMax;
+    const int32_t copyMin = c.bias + kAlphaCopyAbove + 1;
+    v.bias = lane<V>(static_cast<uint32_t>(c.bias));
+    v.clearMax = V::maskSet1(clearMax > 255 ? 255 : clearMax);
+    v.copyMin = V::maskSet1(copyMin > 255 ? 255 : copyMin);
+    v.copyMinValid = copyMin <= 255;
+  }
+  return v;
 }
 
 // One group of alpha pixels; false when the mask leaves them all untouched.
@@ -346,14 +354,14 @@ inline void eachRow(const SpanRows& r, Row row) {
 
 template <class V, class F, SpanKind K, bool Keyed>
 void span(const SpanRows& rows, const SpanParams& params) {
-  const ScalarParams c = scalarParams<F>(params);
+  const ScalarParams c = scalarParams<F, K>(params);
   const int32_t width = rows.width;
   if constexpr (V::kLanes > 0) {
     if (width < V::kLanes) {
       span<typename V::Narrow, F, K, Keyed>(rows, params);
       return;
     }
-    const VectorParams<V> v = vectorParams<V>(c);
+    const VectorParams<V> v = vectorParams<V, K>(c);
     eachRow(rows, [&](uint16_t* d, const uint16_t* s, const uint8_t* m) { vectorRow<V, F, K, Keyed>(d, s, m, width, v); });
     return;
   }
