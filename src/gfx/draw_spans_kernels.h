@@ -310,6 +310,13 @@ inline bool chunk(const uint16_t* s, const uint16_t* d, const uint8_t* m, const 
     return alphaChunk<V, F, K>(s, d, m, v, out);
   } else {
     const typename V::T sv = V::load(s);
+    if constexpr (K == SPAN_COPY || K == SPAN_SILHOUETTE) {
+      // Branch-free: a keyed copy or fill costs less than the mispredicted
+      // tests at a sprite's ragged edges would.
+      const typename V::T value = K == SPAN_COPY ? sv : v.colour;
+      out = Keyed ? V::select(V::cmpeq(sv, v.key), V::load(d), value) : value;
+      return true;
+    }
     typename V::T leave = V::zero();
     if constexpr (Keyed) leave = V::cmpeq(sv, v.key);
     if constexpr (K == SPAN_BLEND || K == SPAN_BLEND_HALF) leave = V::orBits(leave, V::cmpeq(sv, V::load(d)));
