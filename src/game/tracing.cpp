@@ -190,7 +190,12 @@ void harvestWord(int k) {
     if (!onBoard(x, y)) continue;
     BoardCell& cell = game.cells[x][y];
     cell.selected = 0;
-    if (cell.useCount > 0 && --cell.useCount == 0) cell.letter = 0;
+    // A flower that wilts sheds a burst of its own on top of the petals every
+    // harvested letter sheds.
+    if (cell.useCount > 0 && --cell.useCount == 0) {
+      cell.letter = 0;
+      spawnPetals(x, y, kHarvestPetals);
+    }
     spawnPetals(x, y, kHarvestPetals);
   }
 }

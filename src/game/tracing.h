@@ -25,7 +25,8 @@ void updateMatches(const char* text);
 // (sound and cleared selection) when rejectIfInvalid, else left as it is.
 void completeWord(bool rejectIfInvalid);
 // Takes hidden word k off the board: its cells lose one use each, and cells
-// no longer used lose their letter.
+// no longer used lose their letter. Every cell sheds 8 petals, a cell that
+// loses its letter 8 more.
 void harvestWord(int k);
 // Adds the clock bonus of a found word (none from 140 up).
 void addTimeBonus();

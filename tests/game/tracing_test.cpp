@@ -179,6 +179,23 @@ TEST_F(TracingTest, FindingAWordHarvestsOnlyUnsharedLetters) {
   EXPECT_GT(activeLetterGroups(), 0);
 }
 
+TEST_F(TracingTest, HarvestedCellsShedPetalsAndWiltingOnesMore) {
+  // Petals per cell: 8 for a cell that keeps its letter, 16 for one that
+  // wilts; 30 petals at most (rod: 16 + 14 + 0).
+  struct Case {
+    const char* name;
+    int word;
+    int petals;
+  };
+  for (const Case c : {Case{"set: every cell still used by cat or sea", 3, 24},
+                       Case{"rod: every cell wilts", 2, 30}}) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    harvestWord(c.word);
+    EXPECT_EQ(activePetals(), c.petals);
+  }
+}
+
 TEST_F(TracingTest, LinksFollowTheSelection) {
   run({press(0, 2), press(1, 2), press(0, 1)});
   const GameState& game = gameState();
