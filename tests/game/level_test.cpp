@@ -247,6 +247,24 @@ TEST_F(LevelTest, PoorWordListEndsWithTheBestBoard) {
   for (int k = 0; k < game.hiddenTotal; ++k) EXPECT_EQ(game.wordHints[k][0], 0);
 }
 
+TEST_F(LevelTest, DistinguishingLetterIsTriedFromThe3rdLetterOnThen2ndThen1st) {
+  struct Case {
+    std::vector<std::string> words;
+    int16_t position;
+  };
+  for (const Case& c : {Case{{"ant", "big", "cod"}, 2}, Case{{"cat", "cot"}, 1}, Case{{"card", "cart"}, 3},
+                        Case{{"card", "cord"}, 1}}) {
+    SCOPED_TRACE(c.words[0] + " " + c.words[1]);
+    resetGameState();
+    loadWords(c.words);
+    gameState().difficulty = 1;
+    generateLevel(0);
+    const GameState& game = gameState();
+    ASSERT_EQ(game.hiddenTotal, 2);  // eight flowers hold no more
+    for (int k = 0; k < game.hiddenTotal; ++k) EXPECT_EQ(game.wordHints[k][0], c.position) << game.wordText[k];
+  }
+}
+
 TEST_F(LevelTest, ListWithoutWordsOfTheShapesLengthsEndsAtOnce) {
   // Thousands of 3-letter words and a shape that asks for 5 to 8 letters: no
   // pass may spin through the list drawing words that cannot exist.
