@@ -339,6 +339,29 @@ TEST_F(LevelTest, CellAnimationStartsInOrder) {
   EXPECT_EQ(findHiddenWord(game.wordText[0]), 0);
 }
 
+TEST_F(LevelTest, BloomStartValuesStepDownInReadingOrder) {
+  // Four flowers in use: n = 5, 98 / 5 = 19 made even to 18. Rows outer,
+  // columns inner; flowers without a word and positions without a flower
+  // start at 0.
+  GameState& game = gameState();
+  for (auto& column : game.cells) {
+    for (BoardCell& cell : column) cell = BoardCell{kNoFlower, 0, 0, 77, 0.0f, 0.0f, 1, 0, 0};
+  }
+  const int used[][2] = {{3, 0}, {1, 1}, {4, 1}, {0, 4}};
+  for (const auto& [x, y] : used) game.cells[x][y] = BoardCell{'e', 1, 0, 77, 0.0f, 0.0f, 1, 0, 0};
+  game.cells[2][0] = BoardCell{'a', 0, 0, 77, 0.0f, 0.0f, 1, 0, 0};
+  game.cells[0][0].useCount = 3;  // no flower there: not counted
+  resetCellAnimation();
+  const int expected[] = {98, 80, 62, 44};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(game.cells[used[i][0]][used[i][1]].growth, expected[i]) << i;
+  EXPECT_EQ(game.cells[2][0].growth, 0);
+  EXPECT_EQ(game.cells[0][0].growth, 0);
+  for (const auto& [x, y] : used) {
+    const float sway = game.cells[x][y].swayVelocity;
+    EXPECT_TRUE(sway >= -0.31f && sway <= 0.31f) << sway;
+  }
+}
+
 TEST_F(LevelTest, BackdropPaintsTheSkyGradientIntoSlot4) {
   tarsel::resetImageState();
   tarsel::setImageSlotCount(16);
