@@ -5,6 +5,7 @@
 // SDL gets RGB565 surfaces with a colour key, with RLE and with alpha
 // modulation, and ARGB8888 surfaces with per-pixel alpha.
 // scripts/bench-draw prints the ratio of ours to the best library per work.
+// --tarsel_baseline runs our kernels without AVX2 (the SSE2 build).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "gfx/draw.h"
+#include "gfx/draw_spans.h"
 #include "gfx/image.h"
 
 using namespace tarsel;
@@ -451,6 +453,14 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--tarsel_baseline") == 0) {
+      allowWideKernels(false);
+      std::memmove(&argv[i], &argv[i + 1], sizeof(char*) * (argc - i));
+      --argc;
+      break;
+    }
+  }
   registerAll();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
