@@ -8,9 +8,9 @@
 //
 // All drawing goes to the current target (image.h) and works on 16-bit
 // pixels in the current family (5-6-5 or 5-5-5); slots of other depths are
-// not drawn, except for the opaque copy between slots of equal depth that
-// cutting uses. Every call clips once against source and target and then runs
-// a row kernel chosen once per call.
+// not drawn, except for the plain opaque copy between slots of equal depth,
+// which copies bytes. Every call clips once against source and target, then
+// runs one kernel chosen for the mode, percent and family over the rows.
 #pragma once
 
 #include <cstdint>
