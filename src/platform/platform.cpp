@@ -106,9 +106,12 @@ void LinuxPlatform::sleep(uint32_t ms) {
   if (h != nullptr) h->sleep(ms);
 }
 
+// Built on first use and never destroyed: the application's exit-time
+// release handler, which may run after this object's destructor would have,
+// still frees blocks and closes files through it.
 Platform& platform() {
-  static LinuxPlatform instance;
-  return instance;
+  static LinuxPlatform* const instance = new LinuxPlatform;
+  return *instance;
 }
 
 }  // namespace tarsel

@@ -77,7 +77,7 @@ class LinuxPlatform : public PortablePlatform {
 // "wb", otherwise "rb".
 const char* fileModeText(uint8_t mode);
 
-// The program's platform object (a LinuxPlatform).
+// The program's platform object (a LinuxPlatform), never destroyed.
 Platform& platform();
 
 }  // namespace tarsel

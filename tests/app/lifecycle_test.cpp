@@ -2,6 +2,7 @@
 // window procedure's message table and the application's names and folder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/application.h"
@@ -311,6 +312,26 @@ TEST_F(Lifecycle, ProgramDirectoryIsCutAfterTheLastSeparator) {
   EXPECT_STREQ(programDirectory(), "/srv/root/");
   EXPECT_FALSE(setProgramDirectory(std::string(200, 'r').c_str()));
   EXPECT_STREQ(programDirectory(), "/srv/root/");
+}
+
+// A run that ends through exit() while the engine is started is released by
+// the process-exit handler, after main. Statics built lazily after start-up
+// are gone by then, so the platform object it frees blocks through must
+// outlive them. A fresh child process shows the real order.
+TEST(LifecycleAtExit, ExitWhileRunningIsReleasedByTheExitHandler) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // Registered first, so it runs after the release handler.
+        std::atexit([] {
+          if (testgame::recorder().exitCalls != 1) std::_Exit(3);
+        });
+        auto* host = new HeadlessHost;  // still there when the handler runs
+        testgame::resetEngine(*host);
+        if (!startApplication()) std::_Exit(4);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
