@@ -235,6 +235,14 @@ TEST_F(CutTest, SoftEdgesAndOutlinesMatchTheModel) {
   EXPECT_EQ(imageSlot(kSprite)->originX, 0);
 }
 
+TEST_F(CutTest, SoftEdgeParameterIsBoundedSoHugeValuesStayCheap) {
+  makeShape({"......", ".####.", ".####.", "......"});
+  ASSERT_TRUE(cutImage(kSprite, kSheet, 0, 0, 6, 4, CUT_OUTLINE, kMaxSoftEdgeParam, 0));
+  const std::vector<uint8_t> bounded(imageSlot(kSprite)->mask, imageSlot(kSprite)->mask + 24);
+  ASSERT_TRUE(cutImage(kSprite, kSheet, 0, 0, 6, 4, CUT_OUTLINE, 65535, 0));
+  EXPECT_EQ(std::vector<uint8_t>(imageSlot(kSprite)->mask, imageSlot(kSprite)->mask + 24), bounded);
+}
+
 TEST_F(CutTest, OtherDepthsCutByBytesButGetNoMask) {
   ASSERT_TRUE(createImage(kSheet, 4, 3, 24));
   for (int i = 0; i < 36; ++i) imagePixels(kSheet)[i] = static_cast<uint8_t>(i);
