@@ -93,7 +93,8 @@ void cutGlyphs(Font& font, uint32_t sheet, uint32_t x0, uint32_t y0, uint32_t ce
     // A failed cut leaves the glyph empty, so it is never drawn stale.
     if (!cut) freeImage(slot);
     font.advance[i] = cut ? static_cast<uint16_t>(imageWidth(slot) + 1) : 1;
-    if (++col >= cellsPerRow) {
+    // A sheet of 0 cells per row never wraps: every glyph lies in the first row.
+    if (++col == cellsPerRow) {
       col = 0;
       ++row;
     }
@@ -185,7 +186,7 @@ void defineFont(uint32_t sheet, uint16_t x0, uint16_t y0, uint16_t cellWidth, ui
   font->defaultStyle = (flags & CUT_SOFT_EDGE) ? DRAW_ALPHA : 0;
   if (font->glyphCount == 0) return;
   const int32_t target = currentTarget();
-  cutGlyphs(*font, sheet, x0, y0, cellWidth, cellHeight, cellsPerRow == 0 ? 1 : cellsPerRow, flags,
+  cutGlyphs(*font, sheet, x0, y0, cellWidth, cellHeight, cellsPerRow, flags,
             softEdgeParam, outlineColour);
   font->loaded = 1;
   setTarget(uint32_t(target));

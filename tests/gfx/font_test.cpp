@@ -231,6 +231,14 @@ TEST_F(FontTest, FontSelectionAndDefinitionEdges) {
   EXPECT_FALSE(isImageValid(uint32_t(currentFont()->firstGlyphSlot + 130)));
 }
 
+TEST_F(FontTest, ZeroCellsPerRowKeepsEveryGlyphInTheFirstRow) {
+  // The first sheet row holds 'A' to 'J'; with no row length the cells never wrap.
+  defineFont(kSheet, 0, 0, kCellW, kCellH, 0, kFirst, kFirst + kCellsPerRow - 1, 0, 10, colourBlack());
+  const Font* font = currentFont();
+  ASSERT_TRUE(font->loaded);
+  for (int i = 0; i < kCellsPerRow; ++i) EXPECT_EQ(font->advance[i], advanceOf(uint8_t(kFirst + i))) << i;
+}
+
 TEST(FontTableTest, TextOperationsDoNothingWithoutATable) {
   gfxtest::resetGraphicsCore();
   EXPECT_EQ(textWidth("abc", 0), 0);
