@@ -123,7 +123,9 @@ bool inflatePixels(FileHandle file, const PackHeader& header, uint8_t* target, u
 // transparent areas survive the dither.
 void ditherRow(const uint8_t* rgb, uint16_t* out, uint32_t width) {
   const Colour key = colourKey();
-  const int greenMask = pixelFormat().greenBits == 6 ? 3 : 7;
+  // Green loses 2 bits in the 5-6-5 family (also used for 24- and 32-bit
+  // displays, whose pixels are drawn as 5-6-5) and 3 bits in 5-5-5.
+  const int greenMask = formatId() == FORMAT_565 ? 3 : 7;
   int errorR = 0, errorG = 0, errorB = 0;
   for (uint32_t x = 0; x < width; ++x, rgb += 3) {
     if (packRgb(rgb[0], rgb[1], rgb[2]) == key) {

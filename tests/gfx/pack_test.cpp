@@ -147,7 +147,8 @@ TEST_F(PackTest, TwentyFourBitPacksDitherToTheReferenceWithKeysExact) {
     uint8_t format;
   };
   const Case cases[] = {{"raw", false, false, 5}, {"zlib", true, false, 5}, {"raw-palette", false, true, 5},
-                        {"zlib-palette", true, true, 5}, {"raw-555", false, false, 1}, {"zlib-555", true, true, 1}};
+                        {"zlib-palette", true, true, 5}, {"raw-555", false, false, 1}, {"zlib-555", true, true, 1},
+                        {"raw-888", false, false, 9}, {"zlib-8888", true, false, 11}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setPixelFormat(c.format);
@@ -156,7 +157,7 @@ TEST_F(PackTest, TwentyFourBitPacksDitherToTheReferenceWithKeysExact) {
     writeFile(std::string("data/") + c.name + ".tpk", buildPack(layout, rgb));
     ASSERT_TRUE(loadImagePack(10, (std::string("data/") + c.name + ".tpk").c_str(), 16));
     EXPECT_EQ(imageSlot(10)->bytesPerPixel, 2);
-    EXPECT_EQ(slotWords(10), referenceDither(rgb, kW, kH, c.format == 5));
+    EXPECT_EQ(slotWords(10), referenceDither(rgb, kW, kH, c.format != 1));  // 24 and 32 bits draw as 5-6-5
     EXPECT_EQ(slotWords(10)[3], colourKey());
   }
 }
