@@ -149,9 +149,12 @@ bool parseCommandLine(int argc, const char* const* argv, ProgramOptions& options
     if (!parseOption(argc, argv, i, options, error)) return false;
   if (!options.root.empty() && !checkRoot(options.root, error)) return false;
   if (!options.script.empty() && options.script != "-") {
+    // A folder opens like a file here but yields no lines, so it would pass
+    // as an empty script.
+    std::error_code code;
     std::ifstream probe(options.script);
-    if (!probe) {
-      error = "--script: cannot read '" + options.script + "'";
+    if (!probe || std::filesystem::is_directory(options.script, code)) {
+      error = "--script: cannot read '" + options.script + "' as a file";
       return false;
     }
   }

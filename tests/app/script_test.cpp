@@ -178,6 +178,7 @@ TEST(CommandLine, OptionsParseOrStopWithAMessage) {
       {{"--root", "no/such/folder"}, false},
       {{"--root", ""}, false},
       {{"--script", "no-such-script.txt"}, false},
+      {{"--headless", "--script", "."}, false},  // a folder opens but holds no lines
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv{"meadowlex"};
