@@ -142,6 +142,29 @@ TEST_F(FontTest, SilhouetteTextTakesTheColour) {
   EXPECT_EQ(screenAt(5, 3), ground);
 }
 
+TEST_F(FontTest, GlyphModeIsTheFirstOfTintSilhouetteTintedBlend) {
+  const Colour red = packRgb(255, 0, 0);
+  auto drawn = [red](uint8_t flags) {
+    fillImage(0, packRgb(40, 120, 200), 0);
+    drawText(2, 2, "BD", flags, red, 40);
+    return actualScreen();
+  };
+  struct Case {
+    uint8_t flags;
+    uint8_t winner;
+  };
+  const Case cases[] = {{TEXT_TINT | TEXT_SILHOUETTE | TEXT_TINTED | TEXT_BLEND, TEXT_TINT},
+                        {TEXT_SILHOUETTE | TEXT_TINTED | TEXT_BLEND, TEXT_SILHOUETTE},
+                        {TEXT_TINTED | TEXT_BLEND, TEXT_TINTED}};
+  for (const Case& c : cases) EXPECT_EQ(drawn(c.flags), drawn(c.winner)) << int(c.flags);
+  // The four modes really differ on this picture, so the comparisons above can fail.
+  const std::vector<std::vector<Colour>> single = {drawn(TEXT_TINT), drawn(TEXT_SILHOUETTE), drawn(TEXT_TINTED),
+                                                   drawn(TEXT_BLEND), drawn(0)};
+  for (size_t a = 0; a < single.size(); ++a) {
+    for (size_t b = a + 1; b < single.size(); ++b) EXPECT_NE(single[a], single[b]) << a << " " << b;
+  }
+}
+
 TEST_F(FontTest, TintShadowDarkensTheGroundDownAndRightOfTheGlyph) {
   // The shadow size comes from 'e': advance 2, so one copy at offset 1.
   drawText(10, 10, "A", TEXT_SHADOW, ink, -1);
