@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "app/application.h"
 #include "platform/host.h"
 
@@ -41,7 +43,15 @@ void PortablePlatform::copy(void* target, const void* source, size_t count) {
 
 PlatformFile* PortablePlatform::platformOpen(const char* path, uint8_t mode) {
   if (path == nullptr) return nullptr;
-  return std::fopen(path, fileModeText(mode));
+  std::FILE* file = std::fopen(path, fileModeText(mode));
+  // Only regular files: a folder opens for reading on Linux and reports a
+  // nonsense length.
+  struct stat info {};
+  if (file != nullptr && (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
 }
 
 void PortablePlatform::platformClose(PlatformFile* file) {

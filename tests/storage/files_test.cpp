@@ -1,6 +1,8 @@
 #include "storage/files.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -196,6 +198,9 @@ TEST_F(FilesTest, LoadWholeFile) {
   int before = blockRecordCount();
   EXPECT_EQ(loadWholeFile("empty.bin", nullptr, 0), nullptr);
   EXPECT_EQ(loadWholeFile("missing.bin", nullptr, 0), nullptr);
+  std::filesystem::create_directory("folder.bin");
+  EXPECT_EQ(loadWholeFile("folder.bin", nullptr, 0), nullptr);  // only regular files open
+  EXPECT_FALSE(fileExists("folder.bin", 0));
   EXPECT_EQ(blockRecordCount(), before);
 
   auto* loaded = static_cast<char*>(loadWholeFile("ten.bin", nullptr, 0));
