@@ -27,6 +27,8 @@ constexpr int32_t kHalfBelow = 53;
 constexpr double kWeightPerPercent = 2.55;
 constexpr double kBiasPerPercent = 2.56;
 constexpr int32_t kFullWeight = 255;
+// Alpha: h = mask - bias with bias = 255 - percent * 2.56 below 100 %, 0 from there.
+constexpr int32_t kAlphaUnbiasedFrom = 100;
 // Alpha bias at which no mask value gets past h > 3: nothing is drawn.
 constexpr int32_t kAlphaInvisibleBias = 252;
 constexpr uint8_t kPixelBytes = 2;
@@ -99,7 +101,7 @@ void setWeights(SpanParams& params, int32_t percent) {
 bool isHalf(int32_t percent) { return percent > kHalfAbove && percent < kHalfBelow && halfMask() != 0; }
 
 bool planAlpha(uint8_t mode, int32_t percent, Plan& plan) {
-  const int32_t bias = percent < 100 ? static_cast<int32_t>(kFullWeight - percent * kBiasPerPercent) : 0;
+  const int32_t bias = percent < kAlphaUnbiasedFrom ? static_cast<int32_t>(kFullWeight - percent * kBiasPerPercent) : 0;
   if (bias >= kAlphaInvisibleBias) return false;
   plan.kind = (mode & DRAW_SILHOUETTE) ? SPAN_ALPHA_COLOUR : SPAN_ALPHA;
   plan.params.bias = static_cast<int16_t>(bias);
