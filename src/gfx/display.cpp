@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
+#include "gfx/pack.h"
 #include "platform/host.h"
 #include "storage/memory.h"
 
@@ -226,6 +227,7 @@ void shutdownGraphics() {
   stopPresenting();
   freeFontTable();
   freeAllImages();
+  resetPackState();
   display.open = false;
 }
 

@@ -36,7 +36,8 @@ constexpr uint32_t kPackScratchKeepBytes = 65536;
 bool loadImagePack(uint32_t slot, const char* name, uint8_t flags);
 // Size of the scratch buffer kept between loads (0 when none).
 uint32_t packScratchBytes();
-// Releases the scratch buffer (tests).
+// Releases the scratch buffer; graphics shutdown calls it so that the
+// release sweep never leaves the loader holding a freed block.
 void resetPackState();
 
 }  // namespace tarsel

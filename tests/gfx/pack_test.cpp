@@ -316,6 +316,10 @@ TEST_F(PackTest, ScratchBufferIsKeptForSmallPacksAndDroppedAfterLargeOnes) {
   EXPECT_EQ(packScratchBytes(), 0u);
   ASSERT_TRUE(loadImagePack(17, "data/small.tpk", 16));
   EXPECT_EQ(packScratchBytes(), kPackScratchMinBytes);
+  // Graphics shutdown gives it back, so the release sweep at exit (or a
+  // restart after it) never leaves the loader holding a freed block.
+  shutdownGraphics();
+  EXPECT_EQ(packScratchBytes(), 0u);
 }
 
 }  // namespace
