@@ -164,14 +164,19 @@ void copyBlocks(const ImageSlot& source, ImageSlot& target, const Clip& clip) {
 }
 
 void runSpans(const Plan& plan, const ImageSlot& source, ImageSlot& target, const Clip& clip) {
-  if (source.bytesPerPixel != kPixelBytes || target.bytesPerPixel != kPixelBytes) return;
+  // The colour mixed in by the mask reads no source pixels, so it also draws
+  // mask-only images (the 8-bit slots that hold just a brightness mask).
+  const bool colourByMask = plan.kind == SPAN_ALPHA_COLOUR;
+  if (target.bytesPerPixel != kPixelBytes) return;
+  if (!colourByMask && source.bytesPerPixel != kPixelBytes) return;
   const SpanFunction span = spanFunction(formatId(), plan.kind, plan.keyed);
   if (span == nullptr) return;
-  const bool masked = plan.kind == SPAN_ALPHA || plan.kind == SPAN_ALPHA_COLOUR;
+  const bool masked = plan.kind == SPAN_ALPHA || colourByMask;
   SpanRows rows;
   rows.srcPitch = source.width;
   rows.dstPitch = target.width;
-  rows.src = reinterpret_cast<const uint16_t*>(source.pixels) + clip.srcTop * rows.srcPitch + clip.srcLeft;
+  rows.src = colourByMask ? nullptr
+                          : reinterpret_cast<const uint16_t*>(source.pixels) + clip.srcTop * rows.srcPitch + clip.srcLeft;
   rows.dst = reinterpret_cast<uint16_t*>(target.pixels) + clip.dstTop * rows.dstPitch + clip.dstLeft;
   rows.mask = masked ? source.mask + clip.srcTop * rows.srcPitch + clip.srcLeft : nullptr;
   rows.width = clip.width;

@@ -125,7 +125,9 @@ inline void scalarRow(uint16_t* dst, const uint16_t* src, const uint8_t* mask, i
     if constexpr (Keyed) {
       if (src[x] == c.key) continue;
     }
-    dst[x] = pixelResult<F, K>(src[x], dst[x], isAlpha(K) ? mask[x] : 0, c);
+    // The colour-by-mask kind never reads the source (it may be a mask-only image).
+    const uint16_t source = K == SPAN_ALPHA_COLOUR ? 0 : src[x];
+    dst[x] = pixelResult<F, K>(source, dst[x], isAlpha(K) ? mask[x] : 0, c);
   }
 }
 
@@ -336,11 +338,12 @@ inline void vectorRow(uint16_t* dst, const uint16_t* src, const uint8_t* mask, i
                       const VectorParams<V>& v) {
   const int32_t last = count - V::kLanes;
   const auto maskAt = [mask](int32_t x) { return isAlpha(K) ? mask + x : nullptr; };
+  const auto srcAt = [src](int32_t x) { return K == SPAN_ALPHA_COLOUR ? nullptr : src + x; };
   typename V::T tail = V::zero();
-  const bool tailChanged = chunk<V, F, K, Keyed>(src + last, dst + last, maskAt(last), v, tail);
+  const bool tailChanged = chunk<V, F, K, Keyed>(srcAt(last), dst + last, maskAt(last), v, tail);
   for (int32_t x = 0; x < last; x += V::kLanes) {
     typename V::T out;
-    if (chunk<V, F, K, Keyed>(src + x, dst + x, maskAt(x), v, out)) V::store(dst + x, out);
+    if (chunk<V, F, K, Keyed>(srcAt(x), dst + x, maskAt(x), v, out)) V::store(dst + x, out);
   }
   if (tailChanged) V::store(dst + last, tail);
 }
@@ -353,8 +356,9 @@ inline void eachRow(const SpanRows& r, Row row) {
   uint16_t* dst = r.dst;
   const uint16_t* src = r.src;
   const uint8_t* mask = r.mask;
-  for (int32_t y = 0; y < r.height; ++y, dst += r.dstPitch, src += r.srcPitch) {
+  for (int32_t y = 0; y < r.height; ++y, dst += r.dstPitch) {
     row(dst, src, mask);
+    if (src != nullptr) src += r.srcPitch;
     if (mask != nullptr) mask += r.srcPitch;
   }
 }

@@ -120,6 +120,15 @@ class DrawTest : public gfxtest::GfxCoreTest {
     }
   }
 
+  // The image as cutting leaves a mask-only sprite: an 8-bit slot holding
+  // nothing but the mask (its pixels are never drawn).
+  void loadMaskOnly(const drawref::Image& img) {
+    freeImage(kSource);
+    ASSERT_TRUE(createMask(kSource, static_cast<uint16_t>(img.width), static_cast<uint16_t>(img.height)));
+    ASSERT_EQ(imageSlot(kSource)->bytesPerPixel, 1);
+    std::memcpy(imageSlot(kSource)->mask, img.mask.data(), img.mask.size());
+  }
+
   void fillTarget() {
     base_.resize(kTargetWidth * kTargetHeight);
     for (auto& p : base_) p = mixedPixel();
@@ -307,13 +316,44 @@ TEST_F(DrawTest, ClippedDrawsTouchOnlyTheVisiblePartAndInvalidSlotsNothing) {
   EXPECT_EQ(dst[0], 105);
 }
 
+TEST_P(DrawModelTest, MaskOnlyImagesDrawTheColourByTheirMask) {
+  const int positions[][2] = {{4, 3}, {-6, 2}, {kTargetWidth - 5, kTargetHeight - 2}};
+  for (bool is555 : {false, true}) {
+    useFamily(is555);
+    for (Size size : kSizes) {
+      const drawref::Image src = makeSource(size, true);
+      loadMaskOnly(src);
+      for (int percent : kPercents) {
+        for (const auto& pos : positions) {
+          for (bool region : {false, true}) {
+            drawref::Call c;
+            c.region = region;
+            c.w = size.w - 1;
+            c.h = size.h;
+            c.srcX = 1;
+            c.mode = DRAW_ALPHA | DRAW_SILHOUETTE;
+            c.percent = percent;
+            c.x = pos[0];
+            c.y = pos[1];
+            c.colour = mixedPixel();
+            ASSERT_TRUE(drawsLikeModel(src, c));
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(DrawTest, ImagesThatAreNot16BitAreNeitherReadNorWrittenAsWords) {
   useFamily(false);
   ASSERT_TRUE(createImage(kSource, 3, 3, 8));  // one byte per pixel
   ASSERT_TRUE(createMask(kSource, 3, 3));
   std::memset(imageSlot(kSource)->mask, 255, 9);
   fillImage(kTarget, 0x1111, 0);
-  for (uint8_t mode : kModes) drawImage(kSource, 0, 0, mode, 0xFFFF, -1);
+  for (uint8_t mode : kModes) {
+    if (mode == (DRAW_ALPHA | DRAW_SILHOUETTE)) continue;  // reads only the mask: see MaskOnlyImages...
+    drawImage(kSource, 0, 0, mode, 0xFFFF, -1);
+  }
   EXPECT_EQ(reinterpret_cast<const uint16_t*>(imagePixels(kTarget))[0], 0x1111);
   // An 8-bit target takes nothing either, and an opaque copy between equal depths works byte for byte.
   ASSERT_TRUE(createImage(2, 3, 3, 8));
