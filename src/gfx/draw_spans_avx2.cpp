@@ -5,7 +5,13 @@
 #include "gfx/draw_spans.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
+// g++ takes the target for the rest of the file; clang wants it on every
+// function, which its attribute region does.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC target("avx2")
+#endif
 #include <immintrin.h>
 
 #include "gfx/draw_spans_kernels.h"
@@ -59,6 +65,9 @@ SpanFunction avx2SpanFunction(uint8_t formatId, SpanKind kind, bool keyed) {
 }
 
 }  // namespace tarsel
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #else
 namespace tarsel {
 SpanFunction avx2SpanFunction(uint8_t, SpanKind, bool) { return nullptr; }
