@@ -243,19 +243,10 @@ TEST_F(Lifecycle, InputMessagesBecomeEvents) {
   EXPECT_EQ(key.kind, EVENT_PRESS);
   EXPECT_EQ(nextKeyEvent().kind, EVENT_RELEASE);
   EXPECT_EQ(nextCharacter(), 0x41);
-  struct Expected {
-    int button, kind, x, y;
-  };
-  const Expected pointer[] = {{0, EVENT_PRESS, 10, 20}, {0, EVENT_RELEASE, 12, 22},
-                              {1, EVENT_PRESS, 100, 300}, {1, EVENT_RELEASE, 100, 300}};
-  for (const Expected& e : pointer) {
-    InputEvent event = nextPointerEvent();
-    EXPECT_EQ(event.code, e.button);
-    EXPECT_EQ(event.kind, e.kind);
-    EXPECT_EQ(event.x, e.x);
-    EXPECT_EQ(event.y, e.y);
-  }
-  EXPECT_EQ(nextPointerEvent().kind, EVENT_NONE);
+  testgame::expectPointerEvents({{0, EVENT_PRESS, 10, 20},
+                                 {0, EVENT_RELEASE, 12, 22},
+                                 {1, EVENT_PRESS, 100, 300},
+                                 {1, EVENT_RELEASE, 100, 300}});
 }
 
 TEST_F(Lifecycle, SystemKeyClosesOnlyOnScreensSmallerThan240By320) {

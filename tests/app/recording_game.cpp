@@ -1,5 +1,7 @@
 #include "recording_game.h"
 
+#include <gtest/gtest.h>
+
 #include "app/application.h"
 #include "app/game_hooks.h"
 #include "app/input.h"
@@ -34,6 +36,17 @@ void resetEngine(tarsel::HeadlessHost& host) {
   tarsel::configureSound(0, 16, 22050);
   rec = Recorder{};
   rec.host = &host;
+}
+
+void expectPointerEvents(std::initializer_list<ExpectedPointer> expected) {
+  for (const ExpectedPointer& e : expected) {
+    const tarsel::InputEvent event = tarsel::nextPointerEvent();
+    EXPECT_EQ(event.code, e.button);
+    EXPECT_EQ(event.kind, e.kind);
+    EXPECT_EQ(event.x, e.x);
+    EXPECT_EQ(event.y, e.y);
+  }
+  EXPECT_EQ(tarsel::nextPointerEvent().kind, tarsel::EVENT_NONE);
 }
 
 }  // namespace testgame

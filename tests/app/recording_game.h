@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,13 @@ Recorder& recorder();
 // Resets every engine module the lifecycle touches, installs a fresh
 // headless host and clears the recorder.
 void resetEngine(tarsel::HeadlessHost& host);
+
+// One pointer event as a test expects it.
+struct ExpectedPointer {
+  int button, kind, x, y;
+};
+// Takes the pointer queue's events and checks them against expected, in
+// order, and that nothing else is queued.
+void expectPointerEvents(std::initializer_list<ExpectedPointer> expected);
 
 }  // namespace testgame

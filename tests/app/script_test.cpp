@@ -58,19 +58,12 @@ TEST_F(Script, PointerCommandsPostStylusMessages) {
   run("move 300 -5");
   run("up 31 41");
   run("rtap 5 6");
-  struct Expected {
-    int button, kind, x, y;
-  };
-  const Expected expected[] = {{0, EVENT_PRESS, 10, 20}, {0, EVENT_RELEASE, 10, 20}, {0, EVENT_PRESS, 30, 40},
-                               {0, EVENT_RELEASE, 31, 41}, {1, EVENT_PRESS, 5, 6},   {1, EVENT_RELEASE, 5, 6}};
-  for (const Expected& e : expected) {
-    InputEvent event = nextPointerEvent();
-    EXPECT_EQ(event.code, e.button);
-    EXPECT_EQ(event.kind, e.kind);
-    EXPECT_EQ(event.x, e.x);
-    EXPECT_EQ(event.y, e.y);
-  }
-  EXPECT_EQ(nextPointerEvent().kind, EVENT_NONE);
+  testgame::expectPointerEvents({{0, EVENT_PRESS, 10, 20},
+                                 {0, EVENT_RELEASE, 10, 20},
+                                 {0, EVENT_PRESS, 30, 40},
+                                 {0, EVENT_RELEASE, 31, 41},
+                                 {1, EVENT_PRESS, 5, 6},
+                                 {1, EVENT_RELEASE, 5, 6}});
 }
 
 TEST_F(Script, KeysAndTextArriveAsTheKeyboardSendsThem) {
