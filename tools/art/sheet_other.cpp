@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 
 #include "shapes.h"
 #include "sheets.h"
@@ -11,7 +12,13 @@ namespace {
 
 // The font is drawn a little under the cell height so descenders fit: the
 // baseline sits this many pixels from the top of each 14 x 16 cell.
-constexpr double kFontSize = 12.5;
+constexpr double kFontSize = 11;
+// The game's texts run in narrow columns (120 pixels beside the instruction
+// pictures, the control list across the screen), so the face is condensed;
+// but the dashes that stand for the hidden letters of the word list, and the
+// cursor after them, keep their full width so that each one stays a dash.
+constexpr double kGlyphCondense = 0.86;
+constexpr const char* kFullWidthGlyphs = "-_";
 constexpr double kFontBaseline = 12;
 constexpr double kGlyphEdge = 0.9;
 // Rows of the desktop pack the play screen shows as they are.
@@ -35,7 +42,8 @@ void paintGlyph(Sheet& sheet, int code, int cellX, int cellY) {
   cairo_text_extents_t ext;
   cairo_text_extents(cr, text, &ext);
   const double room = f.cellWidth - 2 * kGlyphEdge - 1;
-  const double squeeze = ext.width > room ? room / ext.width : 1.0;
+  const double condense = std::strchr(kFullWidthGlyphs, code) != nullptr ? 1.0 : kGlyphCondense;
+  const double squeeze = ext.width * condense > room ? room / ext.width : condense;
   const auto glyph = [&](cairo_t* c) {
     cairo_save(c);
     cairo_translate(c, kGlyphEdge + 0.5 - ext.x_bearing * squeeze, kFontBaseline);
