@@ -1,0 +1,216 @@
+// The front-end test scenes (title, instruction pages), the asset loading
+// they share with the play scenes, and the pieces every screen draws alike:
+// menu buttons and the message box.
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+#include "gfx/draw.h"
+#include "gfx/font.h"
+#include "gfx/pack.h"
+#include "scene_painter.h"
+#include "shell/asset_table.h"
+
+namespace meadowlex::scenes {
+
+// ---- constants ----
+
+namespace {
+
+using tarsel::Colour;
+
+// Menu buttons of kind 0: left, middle and right tile.
+constexpr uint32_t kButtonTile = 90;
+// Message box tiles: the nine parts of the frame, top-left first.
+constexpr uint32_t kBoxTile = 170;
+constexpr int kBoxTileSize = 16;
+
+constexpr uint32_t kBackgroundTile = 15;
+constexpr uint32_t kFallingFlower = 84;
+constexpr uint32_t kFirstPetal = 37;
+constexpr uint32_t kLogo = 7;
+constexpr uint32_t kStrip = 1;
+constexpr uint32_t kVersionV = 191;
+constexpr uint32_t kVersionDot = 192;
+constexpr uint32_t kVersionDigit0 = 193;
+
+// One falling flower of the front-end background, frozen mid-fall.
+struct FallingFlower {
+  int y;
+  int frame;
+  uint8_t red, green, blue;
+};
+constexpr FallingFlower kFallingFlowers[8] = {
+    {212, 0, 231, 180, 62}, {38, 1, 140, 226, 90}, {271, 2, 255, 120, 71}, {96, 0, 190, 110, 95},
+    {-12, 1, 250, 230, 55}, {164, 2, 120, 200, 88}, {59, 0, 222, 140, 66}, {233, 1, 176, 246, 74},
+};
+// Scroll counter of the background and the logo's hop in this frame.
+constexpr int kScrollCounter = 37;
+constexpr int kLogoHeight = 3;
+
+constexpr const char* kTitleMenu[] = {"Play Game", "High Scores", "Options", "Instructions", "Exit"};
+
+std::vector<uint32_t> missing;
+
+// ---- internal helpers ----
+
+bool loadSheet(uint32_t slot, const char* pack) { return tarsel::loadImagePack(slot, pack, kPackLoadFlags); }
+
+// One button of kind 0 that the stylus is not over: shadow and face per tile,
+// then the centred text; a disabled one is drawn faded and one pixel in.
+void drawMenuButton(int centreX, int top, int tiles, const char* text, bool disabled) {
+  const int tileWidth = tarsel::imageWidth(kButtonTile);
+  const int tileHeight = tarsel::imageHeight(kButtonTile);
+  const int left = centreX - tileWidth * tiles / 2;
+  const int face = disabled ? 1 : 0;
+  for (int k = 0; k < tiles; ++k) {
+    const uint32_t tile = k == 0 ? kButtonTile : (k == tiles - 1 ? kButtonTile + 2 : kButtonTile + 1);
+    const int x = left + tileWidth * k;
+    if (disabled) {
+      drawSprite(tile, x + face, top + face, tarsel::DRAW_BLEND, tarsel::colourBlack(), 75);
+      continue;
+    }
+    drawSprite(tile, x + 3, top + 3, kMaskSilhouette, tarsel::colourBlack(), 50);
+    drawSprite(tile, x, top, tarsel::DRAW_ALPHA, tarsel::colourWhite(), -1);
+  }
+  const uint8_t flags = disabled ? tarsel::TEXT_CENTRE | tarsel::TEXT_BLEND : kShadowedCentred;
+  tarsel::drawText(centreX + face, top + face + (tileHeight - tarsel::lineHeight()) / 2, text, flags,
+                   tarsel::colourWhite(), -1);
+}
+
+// The scrolling tiles and the eight falling flowers with their petals.
+void drawFrontEndBackground() {
+  for (int x = 0; x < kSceneWidth; x += 60) {
+    for (int k = 0; k <= 6; ++k) {
+      drawSprite(kBackgroundTile, x, 60 * k + kScrollCounter / 4 - 59, tarsel::DRAW_OPAQUE, tarsel::colourWhite(), -1);
+    }
+  }
+  const uint32_t petal = kFirstPetal + (kSceneNowMs / 100) % 12;
+  for (int i = 0; i < 8; ++i) {
+    const FallingFlower& f = kFallingFlowers[i];
+    const int x = 32 * i - 16;
+    drawSprite(kFallingFlower + f.frame, x, f.y, kMaskSilhouette, tarsel::packRgb(f.red, f.green, f.blue), -1);
+    drawSprite(petal, x + 8, f.y + 8, tarsel::DRAW_ALPHA, tarsel::colourWhite(), -1);
+  }
+}
+
+void drawHeading(int y, const char* text) {
+  tarsel::drawText(kSceneWidth / 2, y, text, kShadowedCentred, tarsel::colourWhite(), -1);
+}
+
+// "v1.0.1" from the version glyphs, right of centre at the top.
+void drawVersion(const char* version) {
+  int x = kSceneWidth - 32 - tarsel::imageHeight(kVersionV);
+  for (const char* c = version; *c != 0; ++c) {
+    const uint32_t glyph = *c == 'v' ? kVersionV : (*c == '.' ? kVersionDot : kVersionDigit0 + (*c - '0'));
+    drawSprite(glyph, x, 8, tarsel::DRAW_BLEND, tarsel::colourWhite(), -1);
+    x += *c == '.' ? 4 : 6;
+  }
+}
+
+// An instruction page: the box, the heading, the page buttons (the first
+// page's "<" disabled), the texts beside their pictures.
+struct PageText {
+  int x, y, width;
+  const char* text;
+};
+struct PagePicture {
+  uint32_t sprite;
+  int x, y;
+};
+void drawInstructionPage(int page, const PageText (&texts)[2], const PagePicture (&pictures)[2]) {
+  drawFrontEndBackground();
+  drawMessageBox(19, 14, 0, 0);
+  char heading[32];
+  std::snprintf(heading, sizeof heading, "Instructions (%d/%d)", page + 1, 4);
+  drawHeading(25, heading);
+  for (const PageText& t : texts) {
+    tarsel::drawTextWrapped(t.x, t.y, static_cast<uint16_t>(t.width), t.text, kShadowedCentred,
+                            tarsel::colourWhite(), -1);
+  }
+  for (const PagePicture& p : pictures) drawSprite(p.sprite, p.x, p.y, tarsel::DRAW_OPAQUE, tarsel::colourWhite(), -1);
+  drawMenuButton(30, 20, 2, "<", page == 0);
+  drawMenuButton(kSceneWidth / 2, kSceneHeight - 40, 4, "Back", false);
+  drawMenuButton(kSceneWidth - 30, 20, 2, ">", page == 3);
+}
+
+}  // namespace
+
+// ---- operations ----
+
+bool loadSceneAssets() {
+  if (!tarsel::createImage(0, kSceneWidth, kSceneHeight, 16)) return false;
+  tarsel::setColourKey(128, 0, 168);
+  if (!loadSheet(kSheetSlot, kGraphicsPackName)) return false;
+  tarsel::setTarget(0);
+  bool defined = defineSpritesOfPack(SpritePack::Graphics, kSheetSlot, true, nullptr);
+  tarsel::freeImage(kSheetSlot);
+  if (!loadSheet(kSheetSlot, kLogoPackName)) return false;
+  defined = defineSpritesOfPack(SpritePack::Logo, kSheetSlot, true, nullptr) && defined;
+  if (!loadSheet(kSheetSlot, kFontPackName)) return false;
+  defined = defineGameFont(kSheetSlot) && defined;
+  tarsel::freeImage(kSheetSlot);
+  if (!loadSheet(kDesktopSlot, kDesktopPackName)) return false;
+  defined = defineSpritesOfPack(SpritePack::Desktop, kDesktopSlot, true, nullptr) && defined;
+  tarsel::setTarget(0);
+  return defined;
+}
+
+const std::vector<uint32_t>& missingSprites() { return missing; }
+void clearMissingSprites() { missing.clear(); }
+
+void drawSprite(uint32_t id, int32_t x, int32_t y, uint8_t mode, Colour colour, int16_t percent) {
+  if (!tarsel::isImageValid(id) && std::find(missing.begin(), missing.end(), id) == missing.end()) {
+    missing.push_back(id);
+  }
+  tarsel::drawImage(id, x, y, mode, colour, percent);
+}
+
+void drawMessageBox(int columns, int rows, int centreX, int lift) {
+  const int tileRows = static_cast<int>(rows * 1.4);
+  const int scaledLift = static_cast<int>(lift * 1.4);
+  const int centre = centreX != 0 ? 120 : kSceneWidth / 2;
+  const int left = centre - kBoxTileSize / 2 * columns;
+  const int top = kSceneHeight / 2 - kBoxTileSize / 2 * tileRows - scaledLift;
+  for (int row = 0; row < tileRows; ++row) {
+    const int part = row == 0 ? 0 : (row == tileRows - 1 ? 2 : 1);
+    for (int column = 0; column < columns; ++column) {
+      const int side = column == 0 ? 0 : (column == columns - 1 ? 2 : 1);
+      drawSprite(kBoxTile + 3 * part + side, left + kBoxTileSize * column, top + kBoxTileSize * row, kMaskSilhouette,
+                 tarsel::colourBlack(), 50);
+    }
+  }
+}
+
+void drawTitleScene() {
+  drawFrontEndBackground();
+  drawSprite(kLogo, kSceneWidth / 2 - tarsel::imageWidth(kLogo) / 2, 30 - kLogoHeight, tarsel::DRAW_ALPHA,
+             tarsel::colourWhite(), -1);
+  drawSprite(kStrip, kSceneWidth / 2 - tarsel::imageWidth(kStrip) / 2, kSceneHeight - 19, kMaskSilhouette,
+             tarsel::colourWhite(), 75);
+  drawVersion("v1.0.1");
+  const int count = static_cast<int>(std::size(kTitleMenu));
+  const int spacing = 160 / count;
+  int y = kSceneHeight / 2 - 30 - spacing / 2;
+  for (const char* text : kTitleMenu) {
+    drawMenuButton(kSceneWidth / 2, y, 7, text, false);
+    y += spacing;
+  }
+}
+
+void drawInstructionsScene() {
+  drawInstructionPage(0,
+                      {{8, 70, 120, "Tap adjacent letters to link them. Find the hidden words to complete a level!"},
+                       {8, 160, 120,
+                        "Tap the last letter again or tap the word bar (bottom of screen) to complete a word! "}},
+                      {{8, 140, 80}, {9, 140, 180}});
+}
+
+void drawInstructionsSecondPage() {
+  drawInstructionPage(1,
+                      {{8, 80, 120, "Locate all the hidden words before the time runs out!"},
+                       {8, 160, 120, "Make bonus points and extra time by finding extra words!"}},
+                      {{9, 140, 80}, {12, 140, 150}});
+}
+
+}  // namespace meadowlex::scenes
