@@ -77,23 +77,22 @@ static void probeSaveDirectory() {
   if (value != kProbeValue) setSaveDirectory(kSaveDirectory);
 }
 
-// Loads one pack into slot and cuts its sprites; false when the pack is bad.
-static bool loadPack(SpritePack pack, const char* name, uint32_t slot) {
-  if (!loadImagePack(slot, name, kPackLoadFlags)) return false;
-  if (pack != SpritePack::Font) defineSpritesOfPack(pack, slot, kKeyboardImages, nullptr);
-  return true;
-}
-
+// The packs in their order: each sheet is loaded (a bad pack ends start-up),
+// its sprites are cut, and the shared sheet slot is freed once cut.
 static bool loadImages() {
   setColourKey(128, 0, 168);
-  if (!loadPack(SpritePack::Graphics, kGraphicsPackName, kSheetSlot)) return false;
+  if (!loadImagePack(kSheetSlot, kGraphicsPackName, kPackLoadFlags)) return false;
   setTarget(0);
+  defineSpritesOfPack(SpritePack::Graphics, kSheetSlot, kKeyboardImages, nullptr);
   freeImage(kSheetSlot);
-  if (!loadPack(SpritePack::Logo, kLogoPackName, kSheetSlot)) return false;
-  if (!loadPack(SpritePack::Font, kFontPackName, kSheetSlot)) return false;
+  if (!loadImagePack(kSheetSlot, kLogoPackName, kPackLoadFlags)) return false;
+  defineSpritesOfPack(SpritePack::Logo, kSheetSlot, kKeyboardImages, nullptr);
+  if (!loadImagePack(kSheetSlot, kFontPackName, kPackLoadFlags)) return false;
   defineGameFont(kSheetSlot);
   freeImage(kSheetSlot);
-  return loadPack(SpritePack::Desktop, kDesktopPackName, kDesktopSlot);
+  if (!loadImagePack(kDesktopSlot, kDesktopPackName, kPackLoadFlags)) return false;
+  defineSpritesOfPack(SpritePack::Desktop, kDesktopSlot, kKeyboardImages, nullptr);
+  return true;
 }
 
 // Binds every sound id of the table that the archive holds.

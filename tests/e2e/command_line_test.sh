@@ -3,6 +3,7 @@
 # lines stop with a message and exit 2, a start-up without game data exits 1.
 set -u
 bin=$1
+data=$(cd "$(dirname "$0")/../../data" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -35,4 +36,20 @@ check "missing root" 2 "is not a folder" -- "$bin" --headless --frames 1 --root 
 check "unknown command" 2 "script line 2: unknown command 'bogus'" -- "$bin" --headless --script bogus.txt
 check "bad arguments" 2 "script line 1: tap: expected 2" -- "$bin" --headless --script badargs.txt
 check "no game data" 1 "start-up failed" -- "$bin" --headless --frames 1 --root empty
+
+# The game's own start-up and exit through the shipped data, in a program
+# folder of its own: the probe file and the settings land in its data/, and
+# the state snapshot describes the screen.
+mkdir -p game/data
+for f in "$data"/*.tpk "$data"/*.tsa "$data"/*.dic; do ln -s "$f" game/data/; done
+printf 'wait 50
+state -
+quit
+' >state.txt
+check "state" 0 '"screen":"title"' -- "$bin" --headless --root game --script state.txt
+grep -q '"board":\[' out.txt || { echo "FAIL state: no board in the snapshot"; failures=$((failures + 1)); }
+[ "$(od -An -tx1 game/data/test.dat | tr -d ' \n')" = "697a0000" ] ||
+  { echo "FAIL probe: test.dat does not hold 31337"; failures=$((failures + 1)); }
+grep -q '<SoundVolume>Normal</SoundVolume>' game/data/config.xml ||
+  { echo "FAIL exit: config.xml was not written with the defaults"; failures=$((failures + 1)); }
 exit $((failures > 0))
