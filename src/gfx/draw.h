@@ -9,8 +9,10 @@
 // All drawing goes to the current target (image.h) and works on 16-bit
 // pixels in the current family (5-6-5 or 5-5-5); slots of other depths are
 // not drawn, except for the plain opaque copy between slots of equal depth,
-// which copies bytes. Every call clips once against source and target, then
-// runs one kernel chosen for the mode, percent and family over the rows.
+// which copies bytes, and DRAW_ALPHA | DRAW_SILHOUETTE, which reads only the
+// mask and so also draws mask-only (8-bit) slots onto a 16-bit target.
+// Every call clips once against source and target, then runs one kernel
+// chosen for the mode, percent and family over the rows.
 #pragma once
 
 #include <cstdint>

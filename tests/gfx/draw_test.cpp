@@ -274,6 +274,11 @@ TEST_F(DrawTest, HandWorkedPixels565) {
       {DRAW_BLEND, 1, 0xFFFF, 0x0000, 0, 255, 0xFFFF},   // below 2: plain copy
       {DRAW_BLEND, 99, 0xFFFF, 0x0000, 0, 255, 0x0000},  // above 98: nothing
       {DRAW_BLEND, 50, 0xFFFF, 0x0000, 0, 255, 0x7BEF},  // half blend
+      // Where the half blend and the 50 % mix differ: blue 2 and 2 halve to 1 + 1,
+      // while (16 * 128 + 16 * 127) >> 8 = 15 would give blue 1.
+      {DRAW_BLEND, 50, 0x0802, 0x0002, 0, 255, 0x0002},
+      {DRAW_TINT, 50, 0xFFFF, 0x0002, 0x0802, 255, 0x0002},
+      {DRAW_TINTED, 50, 0x0802, 0x0000, 0x0002, 255, 0x0002},
       {DRAW_BLEND, 50, 0x1234, 0x1234, 0, 255, 0x1234},  // equal pixels left alone
       {DRAW_TINT, 0, 0x0000, 0xFFFF, 0xF800, 255, 0xF800},   // 0 %: the shape in the colour
       {DRAW_TINTED, 100, 0x07E0, 0x0000, 0x001F, 255, 0x001F},  // q = 0: silhouette
@@ -284,6 +289,10 @@ TEST_F(DrawTest, HandWorkedPixels565) {
       {DRAW_ALPHA, -1, 0xFFFF, 0x0000, 0, 252, 0xFFFF},  // h > 251 copies
       {DRAW_ALPHA, -1, 0xFFFF, 0x0000, 0, 3, 0x0000},    // h <= 3 leaves the target
       {DRAW_ALPHA, 50, 0xFFFF, 0x0000, 0, 131, 0x0000},  // bias 127: h = 4 - 0 -> mixes to black
+      // Black over white at 50 %: h = 4 mixes (248 * 251 >> 8 = 243, 252 * 251 >> 8 = 247),
+      // h = 3 leaves the target.
+      {DRAW_ALPHA, 50, 0x0000, 0xFFFF, 0, 131, (30 << 11) | (61 << 5) | 30},
+      {DRAW_ALPHA, 50, 0x0000, 0xFFFF, 0, 130, 0xFFFF},
   };
   ASSERT_TRUE(createImage(kSource, 1, 1, 16));
   ASSERT_TRUE(createMask(kSource, 1, 1));
@@ -354,7 +363,8 @@ TEST_F(DrawTest, ImagesThatAreNot16BitAreNeitherReadNorWrittenAsWords) {
     if (mode == (DRAW_ALPHA | DRAW_SILHOUETTE)) continue;  // reads only the mask: see MaskOnlyImages...
     drawImage(kSource, 0, 0, mode, 0xFFFF, -1);
   }
-  EXPECT_EQ(reinterpret_cast<const uint16_t*>(imagePixels(kTarget))[0], 0x1111);
+  const auto* target = reinterpret_cast<const uint16_t*>(imagePixels(kTarget));
+  for (int i = 0; i < kTargetWidth * kTargetHeight; ++i) ASSERT_EQ(target[i], 0x1111) << "pixel " << i;
   // An 8-bit target takes nothing either, and an opaque copy between equal depths works byte for byte.
   ASSERT_TRUE(createImage(2, 3, 3, 8));
   setTarget(2);
