@@ -178,6 +178,30 @@ TEST_F(ToolDumpOfGameFiles, SavedGameWrittenByTheGame) {
   }
 }
 
+// Continuing a saved game leaves an invalidated file behind (both flags 0);
+// it is a normal state of the file, shown as such rather than refused.
+TEST_F(ToolDumpOfGameFiles, InvalidatedSavedGameShowsItHoldsNoGame) {
+  meadowlex::GameState& game = meadowlex::gameState();
+  game.gameOver = 0;
+  std::strcpy(game.wordText[0], "bloom");
+  meadowlex::saveGame();
+  meadowlex::invalidateSavedGame();
+  ASSERT_FALSE(meadowlex::savedGameAvailable());
+  const RunResult r = tool("dump-save meadowback.dat");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* part : {"\"signature\": \"ok\"", "\"valid\": 0", "\"format\": 0"}) {
+    EXPECT_TRUE(contains(r.out, part)) << part << "\n" << r.out;
+  }
+  EXPECT_FALSE(contains(r.out, "hiddenWords")) << r.out;
+  // A file that claims a game but lacks the format mark is still refused.
+  Bytes file = readBytes("meadowback.dat");
+  file[0] = 1;
+  writeBytes("marked.dat", file);
+  const RunResult marked = tool("dump-save marked.dat");
+  EXPECT_EQ(marked.exitCode, 1);
+  EXPECT_TRUE(contains(marked.err, "format mark 0")) << marked.err;
+}
+
 TEST_F(ToolDumpOfGameFiles, SettingsWrittenByTheEngine) {
   tarsel::clearSettings();
   tarsel::setSetting("ScreenMode", "Full");

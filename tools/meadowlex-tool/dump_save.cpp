@@ -1,6 +1,7 @@
 // dump-save: the saved game "meadowback.dat" as JSON. The file is a fixed
 // 4968-byte image followed by one or more 32-byte trailers (a save that wrote
-// nothing still signs the file again); the image is read field by field.
+// nothing still signs the file again); the image of a valid game is read
+// field by field, an invalidated one shows its two flags only.
 #include "dump_support.h"
 #include "json.h"
 #include "storage/signed_file.h"
@@ -94,9 +95,17 @@ int runDumpSave(const Args& args) {
   json.beginObject();
   json.string(signatureState(file), "signature");
   json.number(static_cast<int64_t>((file.size() - kImageBytes) / tarsel::kTrailerSize), "trailers");
-  json.number(cursor.u8(), "valid");
+  const uint8_t valid = cursor.u8();
   const uint8_t format = cursor.u8();
+  json.number(valid, "valid");
   json.number(format, "format");
+  // An invalidated file (valid flag 0, written when a saved game is continued
+  // or a new game starts) holds no game: the rest of its image is whatever the
+  // game's buffer held before and is not decoded.
+  if (valid == 0) {
+    json.end();
+    return printJson(json.text());
+  }
   dumpSelection(cursor, json);
   dumpHeaderFields(cursor, json);
   json.beginArray("hiddenWords");
