@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "gfx/gfx_core_fixture.h"
 #include "gfx/cut.h"
 #include "gfx/display.h"
 #include "gfx/font.h"
@@ -104,23 +105,13 @@ Size croppedBox(const RgbPicture& p, const SpriteRect& rect) {
 
 // ---- engine set-up ----
 
-void resetEngine() {
-  tarsel::resetFontState();
-  tarsel::resetImageState();
-  tarsel::resetDisplayState();
-  tarsel::resetPackState();
-  tarsel::resetFilesForTests();
-  tarsel::resetApplicationState();
-  tarsel::setHost(nullptr);
-}
-
 std::map<int, int32_t> recordedImageIds;
 void recordImageId(int entry, int32_t slot) { recordedImageIds[entry] = slot; }
 
 class ShippedArt : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetEngine();
+    gfxtest::resetGraphicsCore();
     // Pack names are relative to the program folder: the shipped data/ is linked here.
     std::error_code ignored;
     std::filesystem::remove("data", ignored);  // only ever our own link
@@ -135,7 +126,7 @@ class ShippedArt : public ::testing::Test {
     tarsel::setColourKey(128, 0, 168);
     recordedImageIds.clear();
   }
-  void TearDown() override { resetEngine(); }
+  void TearDown() override { gfxtest::resetGraphicsCore(); }
 
   // Loads pack into slot, defines its sprites, and checks each against the pack's pixels.
   void checkPack(SpritePack pack, const char* name, uint32_t slot, std::span<const SpriteRun> runs) {

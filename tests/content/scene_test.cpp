@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "gfx/gfx_core_fixture.h"
 #include "gfx/display.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
@@ -99,20 +100,10 @@ int keyColouredPixels() {
 
 // ---- engine set-up ----
 
-void resetEngine() {
-  tarsel::resetFontState();
-  tarsel::resetImageState();
-  tarsel::resetDisplayState();
-  tarsel::resetPackState();
-  tarsel::resetFilesForTests();
-  tarsel::resetApplicationState();
-  tarsel::setHost(nullptr);
-}
-
 class ShippedScene : public ::testing::TestWithParam<Scene> {
  protected:
   void SetUp() override {
-    resetEngine();
+    gfxtest::resetGraphicsCore();
     // Pack names are relative to the program folder: the shipped data/ is linked here.
     std::error_code ignored;
     fs::remove("data", ignored);  // only ever our own link
@@ -127,7 +118,7 @@ class ShippedScene : public ::testing::TestWithParam<Scene> {
     ASSERT_TRUE(loadSceneAssets());
     clearMissingSprites();
   }
-  void TearDown() override { resetEngine(); }
+  void TearDown() override { gfxtest::resetGraphicsCore(); }
 };
 
 // ---- tests ----

@@ -11,21 +11,13 @@
 #include "gfx/image.h"
 #include "gfx/pack.h"
 #include "platform/host.h"
+#include "gfx/gfx_core_fixture.h"
 #include "storage/files.h"
 
 namespace {
 
-void resetEngine() {
-  tarsel::resetImageState();
-  tarsel::resetDisplayState();
-  tarsel::resetPackState();
-  tarsel::resetFilesForTests();
-  tarsel::resetApplicationState();
-  tarsel::setHost(nullptr);
-}
-
 TEST(TpkWriter, EveryFormLoadsBackThroughTheEngine) {
-  resetEngine();
+  gfxtest::resetGraphicsCore();
   tarsel::setImageSlotCount(64);
   ASSERT_TRUE(tarsel::allocateImageTable());
   tarsel::setScreenMode(240, 320, 16, 1);
@@ -69,7 +61,7 @@ TEST(TpkWriter, EveryFormLoadsBackThroughTheEngine) {
   EXPECT_FALSE(meadowlex::encodeTpk(kW, kH, meadowlex::Bytes(5), {}, out)) << "wrong pixel count";
   EXPECT_FALSE(meadowlex::encodeTpk(0, kH, meadowlex::Bytes(), {}, out)) << "empty picture";
   EXPECT_TRUE(out.empty());
-  resetEngine();
+  gfxtest::resetGraphicsCore();
 }
 
 }  // namespace
