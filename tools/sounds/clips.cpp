@@ -2,6 +2,9 @@
 
 #include "synth.h"
 
+#include <utility>
+#include <vector>
+
 namespace meadowlex {
 
 namespace {
@@ -20,29 +23,28 @@ constexpr double kSoftPeak = 0.38;
 constexpr int kSelectionSteps[10] = {0, 2, 4, 7, 9, 12, 14, 16, 19, 21};
 constexpr double kSelectionBase = 72;
 
-Tone pluck(double note, double start, double length, double amplitude = 1) {
+// A tone held at one note with a timbre: its attack, its decay as a share of
+// the length, and its partials.
+Tone held(double note, double start, double length, double amplitude, double attack, double decayDivisor,
+          std::vector<std::pair<double, double>> partials) {
   Tone tone;
   tone.start = start;
   tone.length = length;
   tone.fromHz = tone.toHz = noteHz(note);
   tone.amplitude = amplitude;
-  tone.attack = 0.004;
-  tone.decay = length / 2.5;
-  tone.partials = {{1.0, 1.0}, {2.0, 0.35}, {3.0, 0.12}};
+  tone.attack = attack;
+  tone.decay = length / decayDivisor;
+  tone.partials = std::move(partials);
   return tone;
+}
+
+Tone pluck(double note, double start, double length, double amplitude = 1) {
+  return held(note, start, length, amplitude, 0.004, 2.5, {{1.0, 1.0}, {2.0, 0.35}, {3.0, 0.12}});
 }
 
 // A small chime: inharmonic upper partials that fade quickly.
 Tone bell(double note, double start, double length, double amplitude = 1) {
-  Tone tone;
-  tone.start = start;
-  tone.length = length;
-  tone.fromHz = tone.toHz = noteHz(note);
-  tone.amplitude = amplitude;
-  tone.attack = 0.005;
-  tone.decay = length / 3;
-  tone.partials = {{1.0, 1.0}, {2.76, 0.22}, {5.4, 0.06}};
-  return tone;
+  return held(note, start, length, amplitude, 0.005, 3, {{1.0, 1.0}, {2.76, 0.22}, {5.4, 0.06}});
 }
 
 Tone glide(double fromNote, double toNote, double start, double length, double amplitude = 1) {
