@@ -1,19 +1,22 @@
-// Sound ids of the word game, as bound by the asset table at start-up.
+// The word game's sounds: the ids bound by the asset table at start-up, and
+// the one way the rules and the playfield play them. The shell installs the
+// player (it applies the player's volume setting); with none installed the
+// game is silent, so the rules never depend on the shell.
 #pragma once
 
 #include <cstdint>
 
+#include "game/assets.h"
+
 namespace meadowlex {
 
-constexpr uint32_t SOUND_WORD_FOUND = 0;     // "WordFound.wav"
-constexpr uint32_t SOUND_BONUS_WORD = 1;     // "BonusWord.wav"
-constexpr uint32_t SOUND_NEW_LEVEL = 8;      // "NewLevel.wav"
-constexpr uint32_t SOUND_FIRST_SELECT = 9;   // "Sel1.wav"; letter n plays 9 + n
-constexpr uint32_t SOUND_WORD_GO_BACK = 23;  // "WordGoBack.wav"
-constexpr uint32_t SOUND_WORD_RUBBISH = 25;  // "WordRubbish.wav"
-constexpr uint32_t SOUND_SKIP = 26;          // "Grow.wav"
-constexpr uint32_t SOUND_TIME_A = 27;        // "TimeA.wav"
-constexpr uint32_t SOUND_TIME_B = 28;        // "TimeB.wav"
-constexpr uint32_t SOUND_FAILED_WORD = 29;   // "FailedWord.wav"
+// Plays sound with flags; returns what the sound device returned.
+using GameSoundPlayer = int32_t (*)(uint32_t sound, uint32_t flags);
+
+// Routes every game sound through player; null silences the game.
+void installGameSoundPlayer(GameSoundPlayer player);
+// Plays sound through the installed player: its result, or sound itself when
+// no player is installed (nothing played).
+int32_t playGameSound(uint32_t sound, uint32_t flags);
 
 }  // namespace meadowlex

@@ -13,7 +13,6 @@
 #include "game/level.h"
 #include "game/saved_game.h"
 #include "game/tracing.h"
-#include "shell/settings_values.h"
 
 namespace meadowlex {
 

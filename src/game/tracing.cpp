@@ -8,7 +8,6 @@
 #include "game/effects.h"
 #include "game/game_sounds.h"
 #include "game/game_state.h"
-#include "shell/settings_values.h"
 
 namespace meadowlex {
 

@@ -103,7 +103,7 @@ void saveGameSettings() {
   tarsel::saveSettings(kSettingsFile, tarsel::FILE_WRITE_SAVED);
 }
 
-int32_t playGameSound(uint32_t sound, uint32_t flags) {
+int32_t playSoundAtVolume(uint32_t sound, uint32_t flags) {
   const int32_t index = settings.values.soundVolume;
   if (index < 0 || index >= kSoundOff) return static_cast<int32_t>(sound);
   const int32_t volume = kVolumeByIndex[index];

@@ -1,7 +1,7 @@
 // The user's settings: display mode, sound volume and effects level, each an
 // index into a fixed table of value names stored by name in "config.xml",
 // and the last name typed for a high score (GameState::lastName). Every game
-// sound goes through playGameSound, which applies the volume setting.
+// sound goes through playSoundAtVolume, which applies the volume setting.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +44,9 @@ void loadGameSettings();
 // a failed write is silent.
 void saveGameSettings();
 // Plays sound at the SoundVolume level; the playSound result, or sound itself
-// when the volume is "Off" (nothing played).
-int32_t playGameSound(uint32_t sound, uint32_t flags);
+// when the volume is "Off" (nothing played). Start-up installs it as the
+// game's sound player, so every game sound goes through it.
+int32_t playSoundAtVolume(uint32_t sound, uint32_t flags);
 // Sets the frame rate from EffectsLevel (45 "Full", 30 "Reduced").
 void applyEffectsLevel();
 void setGameSoundObserver(GameSoundObserver observer);

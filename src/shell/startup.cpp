@@ -11,6 +11,7 @@
 #include "audio/archive.h"
 #include "audio/sound.h"
 #include "game/dictionary.h"
+#include "game/game_sounds.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/font.h"
@@ -136,6 +137,7 @@ void gameConfigure() {
 bool gameLoadAssets() {
   probeSaveDirectory();
   loadGameSettings();
+  installGameSoundPlayer(playSoundAtVolume);
   seedRandom(static_cast<int32_t>(elapsedMs()));
   if (!loadImages()) return false;
   loadSounds();

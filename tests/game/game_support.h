@@ -15,10 +15,10 @@
 #include "app/application.h"
 #include "game/board.h"
 #include "game/dictionary.h"
+#include "game/game_sounds.h"
 #include "game/game_state.h"
 #include "game/progress.h"
 #include "platform/headless/headless_host.h"
-#include "shell/settings_values.h"
 #include "storage/files.h"
 
 namespace meadowlex::testing {
@@ -28,7 +28,10 @@ inline std::vector<uint32_t>& playedSounds() {
   return sounds;
 }
 
-inline void recordSound(uint32_t sound, int32_t) { playedSounds().push_back(sound); }
+inline int32_t recordSound(uint32_t sound, uint32_t) {
+  playedSounds().push_back(sound);
+  return 1;
+}
 
 // Whole-word records (control byte 0) for each word, in the order given.
 inline std::vector<uint8_t> wordListBytes(const std::vector<std::string>& words) {
@@ -76,13 +79,12 @@ class GameTest : public ::testing::Test {
     resetGameState();
     resetBoardState();
     resetProgressState();
-    resetSettingsValues();
     clearFoundWords();
     playedSounds().clear();
-    setGameSoundObserver(recordSound);
+    installGameSoundPlayer(recordSound);
   }
   void TearDown() override {
-    setGameSoundObserver(nullptr);
+    installGameSoundPlayer(nullptr);
     tarsel::setHost(nullptr);
   }
   // Loads both shipped lists through the file layer, as start-up does.

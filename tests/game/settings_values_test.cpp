@@ -21,6 +21,7 @@ class SettingsValuesTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
+    resetSettingsValues();
     std::filesystem::remove("config.xml");
     tarsel::clearSettings();
     heard().clear();
@@ -49,7 +50,7 @@ TEST_F(SettingsValuesTest, ValueInOtherLetterCaseSelectsItsIndex) {
   EXPECT_EQ(settingsValues().effectsLevel, 1);
   EXPECT_EQ(settingsValues().screenMode, 1);
   EXPECT_STREQ(settingValueName(SETTING_SOUND_VOLUME, settingsValues().soundVolume), "Quiet");
-  playGameSound(12, 0);
+  playSoundAtVolume(12, 0);
   EXPECT_EQ(heard(), (std::vector<std::pair<uint32_t, int32_t>>{{12, 60}}));
   saveGameSettings();
   EXPECT_EQ(storedValue("SoundVolume"), "Quiet");
@@ -62,17 +63,17 @@ TEST_F(SettingsValuesTest, VolumeByIndexAndOffPlaysNothing) {
   for (int32_t index = 0; index < 4; ++index) {
     heard().clear();
     settingsValues().soundVolume = index;
-    playGameSound(0, 0);
+    playSoundAtVolume(0, 0);
     ASSERT_EQ(heard().size(), 1u);
     EXPECT_EQ(heard()[0].second, volumes[index]);
   }
   writeConfig({{"SoundVolume", "Off"}});
   loadGameSettings();
   heard().clear();
-  EXPECT_EQ(playGameSound(17, 0), 17);
+  EXPECT_EQ(playSoundAtVolume(17, 0), 17);
   EXPECT_TRUE(heard().empty());
   settingsValues().soundVolume = 9;
-  EXPECT_EQ(playGameSound(5, 0), 5);
+  EXPECT_EQ(playSoundAtVolume(5, 0), 5);
   EXPECT_TRUE(heard().empty());
 }
 
