@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +123,35 @@ TEST_F(ShippedSounds, SelectionClipsRiseInPitch) {
     const double rate = crossingRate(samples(id));
     EXPECT_GT(rate, previous * 1.05) << "sound id " << id;
     previous = rate;
+  }
+}
+
+uint32_t soundId(const char* clip) {
+  for (const meadowlex::SoundName& sound : meadowlex::kSoundNames) {
+    if (std::string(sound.clip) == clip) return sound.id;
+  }
+  ADD_FAILURE() << clip << " has no sound id";
+  return 0;
+}
+
+// Loudness as the root mean square over the whole clip, in full-scale units.
+double rms(const std::vector<int16_t>& s) {
+  double sum = 0;
+  for (int16_t v : s) sum += double(v) * v;
+  return s.empty() ? 0 : std::sqrt(sum / s.size()) / kFullScale;
+}
+
+// Every game sound plays at one priority, so the level fanfare silences the
+// others while it lasts: it stays under 0.8 s. The rewards are at least as
+// loud as the growth blips, which play far more often.
+TEST_F(ShippedSounds, FanfareIsShortAndRewardsAreAsLoudAsGrowthBlips) {
+  const std::vector<int16_t> fanfare = samples(soundId("NewLevel.wav"));
+  EXPECT_LT(double(fanfare.size()) / kRate, 0.8);
+  EXPECT_GT(double(fanfare.size()) / kRate, 0.4);
+  for (const char* reward : {"WordFound.wav", "BonusWord.wav"}) {
+    for (const char* blip : {"Grow1.wav", "Grow2.wav", "Grow3.wav"}) {
+      EXPECT_GE(rms(samples(soundId(reward))), rms(samples(soundId(blip)))) << reward << " is softer than " << blip;
+    }
   }
 }
 
