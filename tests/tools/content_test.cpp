@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string_view>
 
 #include "app/application.h"
 #include "audio/archive.h"
@@ -123,6 +126,35 @@ TEST_F(ShippedSounds, SelectionClipsRiseInPitch) {
   }
 }
 
+uint32_t soundId(const char* clip) {
+  for (const meadowlex::SoundName& sound : meadowlex::kSoundNames) {
+    if (std::string(sound.clip) == clip) return sound.id;
+  }
+  ADD_FAILURE() << clip << " has no sound id";
+  return 0;
+}
+
+// Loudness as the root mean square over the whole clip, in full-scale units.
+double rms(const std::vector<int16_t>& s) {
+  double sum = 0;
+  for (int16_t v : s) sum += double(v) * v;
+  return s.empty() ? 0 : std::sqrt(sum / s.size()) / kFullScale;
+}
+
+// Every game sound plays at one priority, so the level fanfare silences the
+// others while it lasts: it stays under 0.8 s. The rewards are at least as
+// loud as the growth blips, which play far more often.
+TEST_F(ShippedSounds, FanfareIsShortAndRewardsAreAsLoudAsGrowthBlips) {
+  const std::vector<int16_t> fanfare = samples(soundId("NewLevel.wav"));
+  EXPECT_LT(double(fanfare.size()) / kRate, 0.8);
+  EXPECT_GT(double(fanfare.size()) / kRate, 0.4);
+  for (const char* reward : {"WordFound.wav", "BonusWord.wav"}) {
+    for (const char* blip : {"Grow1.wav", "Grow2.wav", "Grow3.wav"}) {
+      EXPECT_GE(rms(samples(soundId(reward))), rms(samples(soundId(blip)))) << reward << " is softer than " << blip;
+    }
+  }
+}
+
 // sox, an independent reader, accepts every member and sees the same levels.
 TEST_F(ShippedSounds, SoxReadsEveryMemberWithoutClipping) {
   if (!haveSox()) GTEST_SKIP() << "sox is not installed";
@@ -220,6 +252,121 @@ TEST_F(ShippedWordLists, HoldNoSlurAndTheCommonListNoVulgarWord) {
     if (i < dict().commonCount) {
       EXPECT_EQ(vulgar.count(word), 0u) << word;
     }
+  }
+}
+
+// Words the reviews took out of the hidden words, one or more of each kind:
+// grim, insulting, bodily, sexual, archaic, colloquial, and British spellings
+// of words the common list spells the American way. Each stays a valid extra
+// word.
+TEST_F(ShippedWordLists, RemovedWordsAreExtraWordsOnly) {
+  const char* const removed[] = {"lynch",  "abortion", "cocaine",  "heroin",  "moron", "idiot",  "fatty",
+                                 "urine",  "vomit",    "cleavage", "thee",    "thou",  "hither", "unto",
+                                 "yonder", "gonna",    "wanna",    "dunno",   "kinda", "armour", "colour",
+                                 "centre", "realise",  "labelled", "defence", "grey",  "plough"};
+  for (const char* word : removed) {
+    EXPECT_EQ(meadowlex::findWord(word, 0), -1) << word << " is a hidden word";
+    EXPECT_GE(meadowlex::findWord(word, 1), 0) << word << " is not an extra word";
+  }
+  for (const char* word : {"armor", "color", "center", "realize", "labeled", "defense", "gray", "plow"}) {
+    EXPECT_GE(meadowlex::findWord(word, 0), 0) << word << " is not a hidden word";
+  }
+}
+
+bool isVowel(char c) { return std::string_view("aeiou").find(c) != std::string_view::npos; }
+
+// The British forms of an American spelling, by the regular rules: -or to
+// -our, -er to -re after a consonant, -ize/-yze to -ise/-yse, -ense to -ence,
+// a doubled l before -ed/-ing/-er, -og to -ogue.
+std::set<std::string> britishForms(const std::string& w, const std::set<std::string>& words) {
+  std::set<std::string> forms;
+  auto replaceEach = [&](const std::string& from, const std::string& to, size_t minPrefix) {
+    for (size_t at = w.find(from); at != std::string::npos; at = w.find(from, at + 1)) {
+      if (at >= minPrefix) forms.insert(w.substr(0, at) + to + w.substr(at + from.size()));
+    }
+  };
+  auto endsWith = [&](const std::string& end) { return w.size() > end.size() && w.ends_with(end); };
+  replaceEach("or", "our", 2);
+  replaceEach("iz", "is", 0);
+  replaceEach("yz", "ys", 0);
+  replaceEach("ense", "ence", 0);
+  for (const auto& [american, british] : {std::pair<std::string, std::string>{"er", "re"},
+                                          {"ers", "res"},
+                                          {"ered", "red"},
+                                          {"og", "ogue"},
+                                          {"ogs", "ogues"}}) {
+    if (!endsWith(american)) continue;
+    const std::string stem = w.substr(0, w.size() - american.size());
+    if (american[0] == 'e' && (isVowel(stem.back()) || stem.back() == 'y')) continue;
+    forms.insert(stem + british);
+  }
+  for (const char* suffix : {"ed", "ing", "er", "ers"}) {
+    if (!endsWith(suffix)) continue;
+    const std::string stem = w.substr(0, w.size() - std::strlen(suffix));
+    const bool vowelL = stem.size() >= 2 && stem.back() == 'l' && isVowel(stem[stem.size() - 2]);
+    if (vowelL && words.count(stem) != 0) forms.insert(stem + "l" + suffix);
+  }
+  forms.erase(w);
+  return forms;
+}
+
+std::set<std::string> listWords(int32_t begin, int32_t end) {
+  std::set<std::string> words;
+  for (int32_t i = begin; i < end; ++i) words.insert(meadowlex::wordAt(i));
+  return words;
+}
+
+// One spelling family: no hidden word has its British twin hidden too (the
+// twin is an extra word instead). The rules also pair a few distinct words.
+TEST_F(ShippedWordLists, CommonListSpellsEveryWordOneWay) {
+  const std::set<std::string> distinct = {"analyses", "palled", "palling", "scoured", "scouring"};
+  const std::set<std::string> common = listWords(0, dict().commonCount);
+  const std::set<std::string> full = listWords(dict().commonCount, dict().wordCount);
+  int twinsInFull = 0;
+  for (const std::string& word : common) {
+    for (const std::string& british : britishForms(word, common)) {
+      if (distinct.count(british) != 0) continue;
+      EXPECT_EQ(common.count(british), 0u) << word << " and " << british << " are both hidden words";
+      twinsInFull += full.count(british) != 0;
+    }
+  }
+  EXPECT_GT(twinsInFull, 100);  // armour, colour, centre ... stay extra words
+}
+
+// Against scowl itself where it is installed: the common list holds no word
+// that only the British files know, and every word of the scowl files the
+// lists draw on (sizes up to 70) is valid, unless it is a slur.
+TEST_F(ShippedWordLists, CommonListHoldsNoBritishOnlySpellingAndNothingIsLost) {
+  const std::filesystem::path scowl = "/usr/share/dict/scowl";
+  if (!std::filesystem::exists(scowl)) GTEST_SKIP() << "scowl is not installed";
+  std::set<std::string> british, american, offered;
+  for (const auto& entry : std::filesystem::directory_iterator(scowl)) {
+    const std::string name = entry.path().filename().string();
+    const size_t dot = name.rfind('.');
+    const std::string family = name.substr(0, dot);
+    if (family != "british-words" && family != "american-words" && family != "english-words") continue;
+    const int size = std::stoi(name.substr(dot + 1));
+    std::ifstream in(entry.path());
+    for (std::string word; std::getline(in, word);) {
+      if (word.size() < 3 || !meadowlex::isDicWord(word)) continue;
+      (family == "british-words" ? british : american).insert(word);
+      if (size <= 70) offered.insert(word);
+    }
+  }
+  ASSERT_GT(british.size(), 1000u);
+  const std::set<std::string> slurs = wordFile("exclude-slurs.txt");
+  const std::set<std::string> common = listWords(0, dict().commonCount);
+  const std::set<std::string> full = listWords(dict().commonCount, dict().wordCount);
+  int britishOnly = 0;
+  for (const std::string& word : british) {
+    if (american.count(word) != 0) continue;
+    ++britishOnly;
+    EXPECT_EQ(common.count(word), 0u) << word << " is British only";
+  }
+  EXPECT_GT(britishOnly, 300);
+  for (const std::string& word : offered) {
+    if (slurs.count(word) != 0) continue;
+    EXPECT_TRUE(common.count(word) != 0 || full.count(word) != 0) << word << " is in neither list";
   }
 }
 

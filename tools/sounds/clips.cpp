@@ -14,8 +14,9 @@ using synth::noteHz;
 using synth::Swish;
 using synth::Tone;
 
-// Final peaks as a share of full scale: everything sits well below clipping,
-// ticks and swishes a little lower than the tuned clips.
+// Final peaks as a share of full scale: everything sits well below clipping;
+// ticks, swishes and the growth blips, which play most often, a little lower
+// than the other tuned clips.
 constexpr double kPeak = 0.5;
 constexpr double kSoftPeak = 0.38;
 
@@ -42,9 +43,16 @@ Tone pluck(double note, double start, double length, double amplitude = 1) {
   return held(note, start, length, amplitude, 0.004, 2.5, {{1.0, 1.0}, {2.0, 0.35}, {3.0, 0.12}});
 }
 
-// A small chime: inharmonic upper partials that fade quickly.
+// A small chime: inharmonic upper partials that fade quickly while the
+// fundamental rings on through the length, so the short reward clips carry
+// at least the weight (RMS) of the growth blips.
 Tone bell(double note, double start, double length, double amplitude = 1) {
-  return held(note, start, length, amplitude, 0.005, 3, {{1.0, 1.0}, {2.76, 0.22}, {5.4, 0.06}});
+  return held(note, start, length, amplitude, 0.005, 0.8, {{1.0, 1.0}, {2.76, 0.22}, {5.4, 0.06}});
+}
+
+// A bright tone with strong low harmonics, for the fanfare.
+Tone brassy(double note, double start, double length, double amplitude = 1) {
+  return held(note, start, length, amplitude, 0.008, 1.5, {{1.0, 1.0}, {2.0, 0.45}, {3.0, 0.25}, {4.0, 0.12}});
 }
 
 Tone glide(double fromNote, double toNote, double start, double length, double amplitude = 1) {
@@ -78,17 +86,18 @@ std::vector<int16_t> selection() {
   return clip.finish(kPeak);
 }
 
+// The rewards: quick chime arpeggios whose last note rings.
 std::vector<int16_t> wordFound() {
   Clip clip;
   const double notes[] = {84, 88, 91};
-  for (int i = 0; i < 3; ++i) clip.add(bell(notes[i], 0.07 * i, 0.5));
+  for (int i = 0; i < 3; ++i) clip.add(bell(notes[i], 0.07 * i, i < 2 ? 0.08 : 0.26));
   return clip.finish(kPeak);
 }
 
 std::vector<int16_t> bonusWord() {
   Clip clip;
   const double notes[] = {79, 84, 88, 91, 96};
-  for (int i = 0; i < 5; ++i) clip.add(bell(notes[i], 0.06 * i, 0.55, 1 - 0.1 * i));
+  for (int i = 0; i < 5; ++i) clip.add(bell(notes[i], 0.06 * i, i < 4 ? 0.07 : 0.28));
   return clip.finish(kPeak);
 }
 
@@ -96,7 +105,7 @@ template <int Base>
 std::vector<int16_t> grow() {
   Clip clip;
   clip.add(glide(Base, Base + 7, 0, 0.2));
-  return clip.finish(kPeak);
+  return clip.finish(kSoftPeak);
 }
 
 std::vector<int16_t> growLong() {
@@ -106,12 +115,14 @@ std::vector<int16_t> growLong() {
   return clip.finish(kPeak);
 }
 
+// A short bright fanfare, done within 0.8 s: a quick rising triad, then the
+// octave held over the fifth.
 std::vector<int16_t> newLevel() {
   Clip clip;
   const double notes[] = {72, 76, 79};
-  for (int i = 0; i < 3; ++i) clip.add(bell(notes[i], 0.12 * i, 0.45));
-  clip.add(bell(84, 0.36, 0.85));
-  clip.add(bell(76, 0.36, 0.85, 0.4));
+  for (int i = 0; i < 3; ++i) clip.add(brassy(notes[i], 0.08 * i, 0.1));
+  clip.add(brassy(84, 0.24, 0.46));
+  clip.add(brassy(79, 0.24, 0.46, 0.45));
   return clip.finish(kPeak);
 }
 

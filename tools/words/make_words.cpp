@@ -2,12 +2,14 @@
 //
 //   make-words SCOWL_DIR EXCLUDE_DIR OUT_DIR
 //
-// The common list (the hidden words) takes the english, american and british
-// word files of sizes up to 35; the full list (extra words) those up to 70,
-// minus every common word. Both keep words of 3 to 8 letters a to z only, so
-// possessives, capitalised words and accented words fall out. Slurs
-// (exclude-slurs.txt) leave both lists; vulgar and sexual words
-// (exclude-common.txt) leave the common list only.
+// The common list (the hidden words) takes the english and american word
+// files of sizes up to 35: one spelling family, so a board never hides both
+// "armor" and "armour". The full list (extra words) takes the english,
+// american and british files up to 70, minus every common word, so British
+// spellings still count as extra words. Both keep words of 3 to 8 letters a
+// to z only, so possessives, capitalised words and accented words fall out.
+// Slurs (exclude-slurs.txt) leave both lists; the words of exclude-common.txt
+// (vulgar, grim, archaic, colloquial ...) leave the common list only.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +25,8 @@ namespace {
 constexpr int kCommonMaxSize = 35;
 constexpr int kFullMaxSize = 70;
 constexpr size_t kMinLetters = 3;
-const char* const kVariants[] = {"english-words.", "american-words.", "british-words."};
+const char* const kCommonFamilies[] = {"english-words.", "american-words."};
+const char* const kFullFamilies[] = {"english-words.", "american-words.", "british-words."};
 // Sizes up to 35 hold no word beginning with x; the loader needs every letter.
 const char* const kCommonAdditions[] = {"xenon"};
 
@@ -44,9 +47,11 @@ bool readWords(const std::filesystem::path& path, WordSet& words, bool filter) {
   return true;
 }
 
-// The size number of a scowl file name such as "british-words.35", or -1.
-int variantSize(const std::string& name) {
-  for (const char* prefix : kVariants) {
+// The size number of a scowl file name such as "british-words.35" when its
+// family is one of families, else -1.
+template <size_t N>
+int familySize(const std::string& name, const char* const (&families)[N]) {
+  for (const char* prefix : families) {
     const std::string p(prefix);
     if (name.rfind(p, 0) != 0) continue;
     const std::string digits = name.substr(p.size());
@@ -56,11 +61,12 @@ int variantSize(const std::string& name) {
   return -1;
 }
 
-bool collect(const std::filesystem::path& scowl, int maxSize, WordSet& words) {
+template <size_t N>
+bool collect(const std::filesystem::path& scowl, const char* const (&families)[N], int maxSize, WordSet& words) {
   std::error_code error;
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(scowl, error)) {
-    const int size = variantSize(entry.path().filename().string());
+    const int size = familySize(entry.path().filename().string(), families);
     if (size < 0 || size > maxSize) continue;
     if (!readWords(entry.path(), words, true)) return false;
     ++files;
@@ -106,7 +112,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make-words: cannot read the exclusion lists in %s\n", excludeDir.c_str());
     return 1;
   }
-  if (!collect(scowl, kCommonMaxSize, common) || !collect(scowl, kFullMaxSize, full)) {
+  if (!collect(scowl, kCommonFamilies, kCommonMaxSize, common) ||
+      !collect(scowl, kFullFamilies, kFullMaxSize, full)) {
     std::fprintf(stderr, "make-words: cannot read the scowl word files in %s\n", scowl.c_str());
     return 1;
   }
