@@ -3,6 +3,7 @@
 // the sky changes gradually every six levels.
 #include <algorithm>
 
+#include "game/assets.h"
 #include "game/level.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
@@ -13,7 +14,6 @@ namespace meadowlex {
 
 namespace {
 
-constexpr uint32_t kBackdropSlot = 4;
 constexpr int kPaletteRows = 8;
 constexpr int kSkyTop = 30;
 constexpr int kBandRows = 117;
@@ -72,7 +72,7 @@ void paintBand(int firstRow, const SkyColour& from, const SkyColour& to) {
 // --- operations ---
 
 void paintLevelBackdrop(int level) {
-  if (!tarsel::isImageValid(kBackdropSlot)) return;
+  if (!tarsel::isImageValid(SLOT_DESKTOP)) return;
   level = std::max(level, 0);
   const int p = std::min(level / 6, kPaletteRows - 1);
   const int q = std::min((level + 6) / 6, kPaletteRows - 1);
@@ -83,10 +83,10 @@ void paintLevelBackdrop(int level) {
   const SkyColour top = mix(a.top, u, b.top, v);
   const SkyColour middle = mix(a.middle, u, b.middle, v);
   const SkyColour bottom = mix(a.bottom, u, b.bottom, v);
-  tarsel::setTarget(kBackdropSlot);
+  tarsel::setTarget(SLOT_DESKTOP);
   paintBand(kSkyTop, top, middle);
   paintBand(kSkyTop + kBandRows, middle, bottom);
-  tarsel::setTarget(0);
+  tarsel::setTarget(SLOT_FRAME);
 }
 
 }  // namespace meadowlex

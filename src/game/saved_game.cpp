@@ -1,10 +1,8 @@
 #include "game/saved_game.h"
 
-#include <cstring>
-#include <initializer_list>
-
 #include "game/board.h"
 #include "game/game_state.h"
+#include "game/save_layout.h"
 #include "storage/files.h"
 #include "storage/memory.h"
 #include "storage/signed_file.h"
@@ -17,76 +15,9 @@ namespace meadowlex {
 namespace {
 
 constexpr uint8_t kValidFlag = 1;
-constexpr uint8_t kFormatMark = 1;
+constexpr uint8_t kFormatMark = kSaveFormatMark;
 constexpr int kMinDifficulty = 1;
 constexpr int kMaxDifficulty = 3;
-
-// --- types ---
-
-// Sequential little-endian writer over the image buffer; writes past its end
-// are dropped and make it fail.
-struct ImageWriter {
-  uint8_t* data;
-  size_t size;
-  size_t position;
-  bool ok;
-
-  void u8(uint8_t value) {
-    if (position >= size) {
-      ok = false;
-      return;
-    }
-    data[position++] = value;
-  }
-  void le16(int32_t value) {
-    u8(static_cast<uint8_t>(value & 0xFF));
-    u8(static_cast<uint8_t>((value >> 8) & 0xFF));
-  }
-  void le32(int32_t value) {
-    le16(value & 0xFFFF);
-    le16(static_cast<int32_t>(static_cast<uint32_t>(value) >> 16));
-  }
-  void text(const char* value) {
-    uint8_t coded[kWordTextCapacity];
-    const size_t count = encodeText(value, coded);
-    for (size_t i = 0; i < count; ++i) u8(coded[i]);
-  }
-};
-
-// Sequential reader; reading past the end makes it fail.
-struct ImageReader {
-  const uint8_t* data;
-  size_t size;
-  size_t position;
-  bool ok;
-
-  uint8_t u8() {
-    if (position >= size) {
-      ok = false;
-      return 0;
-    }
-    return data[position++];
-  }
-  int16_t le16() {
-    const uint8_t low = u8();
-    return static_cast<int16_t>(low | (u8() << 8));
-  }
-  int32_t le32() {
-    const auto low = static_cast<uint16_t>(le16());
-    return static_cast<int32_t>(low | (static_cast<uint32_t>(static_cast<uint16_t>(le16())) << 16));
-  }
-  // Decodes an offset-coded text into out (9 bytes); a text of more than
-  // 8 characters, or one cut by the end of the image, fails.
-  void text(char* out) {
-    std::memset(out, 0, kWordTextCapacity);
-    for (int i = 0; ok; ++i) {
-      const auto c = static_cast<char>(static_cast<uint8_t>(u8() - kEmptyCodedText - i));
-      if (c == 0) return;
-      if (i >= kWordTextCapacity - 1) ok = false;
-      else out[i] = c;
-    }
-  }
-};
 
 // --- internal helpers ---
 
@@ -101,96 +32,6 @@ uint8_t* acquireBuffer() {
   game.saveImage[0] = 0;
   game.saveImage[1] = 0;
   return game.saveImage;
-}
-
-void writeHeader(ImageWriter& out, const GameState& game) {
-  for (int i = 0; i < kMaxSelection; ++i) {
-    out.u8(static_cast<uint8_t>(game.selX[i]));
-    out.u8(static_cast<uint8_t>(game.selY[i]));
-    out.u8(static_cast<uint8_t>(game.linkX[i]));
-    out.u8(static_cast<uint8_t>(game.linkY[i]));
-  }
-  out.le16(game.extraWords);
-  out.le16(game.extraWordsThisLevel);
-  out.le32(game.score);
-  for (const int32_t field : {game.difficulty, game.level, game.wordsFound, static_cast<int16_t>(game.selectionLength),
-                              game.hiddenRemaining, game.hiddenTotal, game.levelRunning, game.clockStep, game.clock,
-                              game.boardRows, game.boardColumns, game.boardFirstColumn}) {
-    out.le16(field);
-  }
-}
-
-// A word that has been found and is still flying off the list is written
-// without its text: its letters are gone and hiddenRemaining no longer counts
-// it, so it must not come back as a hidden word.
-void writeWords(ImageWriter& out, const GameState& game) {
-  for (int k = 0; k < kMaxHiddenWords; ++k) {
-    for (int j = 0; j < kMaxSelection; ++j) {
-      out.u8(static_cast<uint8_t>(game.wordPathX[k][j]));
-      out.u8(static_cast<uint8_t>(game.wordPathY[k][j]));
-    }
-    out.le16(game.wordValue[k]);
-    for (const int16_t hint : game.wordHints[k]) out.le16(hint);
-    out.text(game.wordState[k] > 0 ? "" : game.wordText[k]);
-  }
-}
-
-void writeCells(ImageWriter& out, const GameState& game) {
-  for (int y = 0; y < kBoardSize; ++y) {
-    for (int x = 0; x < kBoardSize; ++x) {
-      const BoardCell& cell = game.cells[x][y];
-      out.u8(static_cast<uint8_t>(cell.letter));
-      out.u8(cell.useCount);
-      out.u8(cell.selected);
-    }
-  }
-}
-
-void readHeader(ImageReader& in, GameState& game) {
-  for (int i = 0; i < kMaxSelection; ++i) {
-    game.selX[i] = static_cast<int8_t>(in.u8());
-    game.selY[i] = static_cast<int8_t>(in.u8());
-    game.linkX[i] = static_cast<int8_t>(in.u8());
-    game.linkY[i] = static_cast<int8_t>(in.u8());
-  }
-  game.extraWords = in.le16();
-  game.extraWordsThisLevel = in.le16();
-  game.score = in.le32();
-  game.difficulty = in.le16();
-  game.level = in.le16();
-  game.wordsFound = in.le16();
-  game.selectionLength = static_cast<uint16_t>(in.le16());
-  game.hiddenRemaining = in.le16();
-  game.hiddenTotal = in.le16();
-  game.levelRunning = in.le16();
-  game.clockStep = in.le16();
-  game.clock = in.le16();
-  game.boardRows = in.le16();
-  game.boardColumns = in.le16();
-  game.boardFirstColumn = in.le16();
-}
-
-void readWords(ImageReader& in, GameState& game) {
-  for (int k = 0; k < kMaxHiddenWords; ++k) {
-    for (int j = 0; j < kMaxSelection; ++j) {
-      game.wordPathX[k][j] = static_cast<int8_t>(in.u8());
-      game.wordPathY[k][j] = static_cast<int8_t>(in.u8());
-    }
-    game.wordValue[k] = in.le16();
-    for (int16_t& hint : game.wordHints[k]) hint = in.le16();
-    in.text(game.wordText[k]);
-  }
-}
-
-void readCells(ImageReader& in, GameState& game) {
-  for (int y = 0; y < kBoardSize; ++y) {
-    for (int x = 0; x < kBoardSize; ++x) {
-      BoardCell& cell = game.cells[x][y];
-      cell.letter = static_cast<int8_t>(in.u8());
-      cell.useCount = in.u8();
-      cell.selected = in.u8();
-    }
-  }
 }
 
 bool inRange(int value, int low, int high) { return value >= low && value <= high; }
@@ -229,13 +70,7 @@ bool validLoadedState(const GameState& game) {
 bool parseSaveImage(const uint8_t* image) {
   if (image[0] == 0 || image[1] != kFormatMark) return false;
   GameState loaded = gameState();
-  ImageReader in{image, kSaveImageSize, kSelectionOffset, true};
-  readHeader(in, loaded);
-  readWords(in, loaded);
-  in.text(loaded.currentText);
-  in.text(loaded.shownText);
-  readCells(in, loaded);
-  if (!in.ok || !validLoadedState(loaded)) return false;
+  if (!readSaveFields(image, kSaveImageSize, loaded) || !validLoadedState(loaded)) return false;
   loaded.pendingScore = 0;
   gameState() = loaded;
   resetCellAnimation();
@@ -280,13 +115,7 @@ size_t buildSaveImage() {
   image[1] = kFormatMark;
   game.score += game.pendingScore;
   game.pendingScore = 0;
-  ImageWriter out{image, kSaveImageSize, kSelectionOffset, true};
-  writeHeader(out, game);
-  writeWords(out, game);
-  out.text(game.currentText);
-  out.text(game.shownText);
-  writeCells(out, game);
-  return out.ok ? out.position : 0;
+  return writeSaveFields(game, image, kSaveImageSize);
 }
 
 // With no image (a finished game, no buffer) nothing is written or signed:

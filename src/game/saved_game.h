@@ -1,8 +1,9 @@
 // The saved game "meadowback.dat" in the save directory: a fixed 4968-byte
-// image of the word game's state (little-endian fields, offset-coded texts)
-// followed by the signed-file trailer. One zero-filled buffer, allocated the
-// first time it is needed (GameState::saveImage), serves saving, checking and
-// loading; getting it clears its bytes 0 (valid flag) and 1 (format mark).
+// image of the word game's state (little-endian fields, offset-coded texts,
+// laid out by the table of save_layout.h) followed by the signed-file
+// trailer. One zero-filled buffer, allocated the first time it is needed
+// (GameState::saveImage), serves saving, checking and loading; getting it
+// clears its bytes 0 (valid flag) and 1 (format mark).
 // Starting any game invalidates the file, so a saved game continues once.
 #pragma once
 

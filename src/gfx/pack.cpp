@@ -120,7 +120,9 @@ bool inflatePixels(FileHandle file, const PackHeader& header, uint8_t* target, u
 
 // Converts one row of red-green-blue triples to 16 bits with error diffusion.
 // A pixel that packs to the key is stored exactly and restarts the errors, so
-// transparent areas survive the dither.
+// transparent areas survive the dither. A pixel that does not, but whose
+// dithered colour would pack to the key (a colour just below the key), is
+// stored undithered and restarts the errors too: it never becomes a hole.
 void ditherRow(const uint8_t* rgb, uint16_t* out, uint32_t width) {
   const Colour key = colourKey();
   // Green loses 2 bits in the 5-6-5 family (also used for 24- and 32-bit
@@ -128,15 +130,17 @@ void ditherRow(const uint8_t* rgb, uint16_t* out, uint32_t width) {
   const int greenMask = formatId() == FORMAT_565 ? 3 : 7;
   int errorR = 0, errorG = 0, errorB = 0;
   for (uint32_t x = 0; x < width; ++x, rgb += 3) {
-    if (packRgb(rgb[0], rgb[1], rgb[2]) == key) {
-      out[x] = key;
-      errorR = errorG = errorB = 0;
-      continue;
-    }
+    const Colour plain = packRgb(rgb[0], rgb[1], rgb[2]);
     const int r = std::clamp(rgb[0] + errorR / 2, 0, 255);
     const int g = std::clamp(rgb[1] + errorG / 2, 0, 255);
     const int b = std::clamp(rgb[2] + errorB / 2, 0, 255);
-    out[x] = packRgb(uint8_t(r), uint8_t(g), uint8_t(b));
+    const Colour dithered = packRgb(uint8_t(r), uint8_t(g), uint8_t(b));
+    if (plain == key || dithered == key) {
+      out[x] = plain;
+      errorR = errorG = errorB = 0;
+      continue;
+    }
+    out[x] = dithered;
     errorR = errorR / 2 + (r & 7);
     errorG = errorG / 2 + (g & greenMask);
     errorB = errorB / 2 + (b & 7);

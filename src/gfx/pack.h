@@ -7,8 +7,8 @@
 // size of sources other than 24-bit). Pixel rows follow, packed.
 //
 // 24-bit sources (red, green, blue) are converted to the requested depth: 16
-// bits with an error-diffusion dither that keeps key-coloured pixels exact, 24
-// unchanged, 8 as 3-3-2. Other sources are stored as they are. Every size in
+// bits with an error-diffusion dither that keeps key-coloured pixels exact and
+// never turns any other pixel into the key, 24 unchanged, 8 as 3-3-2. Other sources are stored as they are. Every size in
 // the header is checked against the file and against overflow before use.
 //
 // Compressed data goes through one scratch buffer shared by all loads: at

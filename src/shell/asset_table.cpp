@@ -1,5 +1,6 @@
 #include "shell/asset_table.h"
 
+#include <iterator>
 #include <span>
 
 #include "gfx/cut.h"
@@ -21,6 +22,110 @@ constexpr bool interleavedRunsMatch() {
   return true;
 }
 static_assert(interleavedRunsMatch(), "an interleaved run needs a partner run of the same size");
+
+// The checks that the sprite and sound tables agree with game/assets.h.
+namespace {
+
+// Every run of the tables under its name in game/assets.h, with its length.
+struct NamedRun {
+  uint32_t firstId;
+  uint32_t length;
+};
+constexpr NamedRun kNamedRuns[] = {
+    {SPRITE_TITLE_STRIP, 1},
+    {SPRITE_LOGO, 1},
+    {SPRITE_PICTURE_BOARD, 1},
+    {SPRITE_PICTURE_WORD_BAR, 1},
+    {SPRITE_PICTURE_WORD_LIST, 1},
+    {SPRITE_BACKGROUND_TILE, 1},
+    {SPRITE_FLOWER_CENTRE, kFlowerCentres},
+    {SPRITE_GLOW, kGlowFrames},
+    {SPRITE_LINK, kLinkDirections},
+    {SPRITE_WORD_SLOT, 1},
+    {SPRITE_PETAL, kPetalFrames},
+    {SPRITE_CLOCK_BAR, 1},
+    {SPRITE_WORD_BAR, 1},
+    {SPRITE_PETAL_RING, 1},
+    {SPRITE_CLOCK_BLINK, 1},
+    {SPRITE_FALLING_FLOWER, kFallingFlowerFrames},
+    {SPRITE_LETTER_SHADOW, 1},
+    {SPRITE_LETTER_COVER, 1},
+    {SPRITE_STEM, 1},
+    {SPRITE_BUTTON, kButtonTiles},
+    {SPRITE_FONT_BUTTON, kButtonTiles},
+    {SPRITE_KEY_CAP, kKeyCapTiles},
+    {SPRITE_MESSAGE_BOX, kMessageBoxParts},
+    {SPRITE_FRAME_TILE, kFrameTiles},
+    {SPRITE_VERSION_V, kVersionGlyphs},
+    {SPRITE_LETTER_A, kBoardLetters},
+};
+
+// Calls check(run) for every run of the three sprite tables; false as soon as one fails.
+template <typename Check>
+constexpr bool everyRun(Check check) {
+  for (const std::span<const SpriteRun> runs : {std::span<const SpriteRun>(kGraphicsRuns),
+                                               std::span<const SpriteRun>(kLogoRuns),
+                                               std::span<const SpriteRun>(kDesktopRuns)}) {
+    for (const SpriteRun& r : runs) {
+      if (!check(r)) return false;
+    }
+  }
+  return true;
+}
+
+constexpr bool runCovers(const SpriteRun& r, uint32_t id) {
+  return id >= r.firstId && id < r.firstId + static_cast<uint32_t>(runSize(r));
+}
+
+// Each run is one of the named runs at its named length, and no two runs share a name.
+constexpr bool runsMatchTheirNames() {
+  return everyRun([](const SpriteRun& r) {
+    int named = 0;
+    for (const NamedRun& n : kNamedRuns) {
+      if (n.firstId == r.firstId) named += n.length == static_cast<uint32_t>(runSize(r)) ? 1 : 2;
+    }
+    return named == 1;
+  });
+}
+constexpr size_t runCount() { return kGraphicsRuns.size() + kLogoRuns.size() + kDesktopRuns.size(); }
+
+// No id belongs to two runs, and no run covers an image slot start-up uses.
+constexpr bool runsKeepApart() {
+  return everyRun([](const SpriteRun& a) {
+    for (const uint32_t slot : {SLOT_FRAME, SLOT_SNAPSHOT, SLOT_DESKTOP, SLOT_SHEET}) {
+      if (runCovers(a, slot)) return false;
+    }
+    return everyRun([&a](const SpriteRun& b) {
+      return &a == &b || (!runCovers(b, a.firstId) && !runCovers(a, b.firstId));
+    });
+  });
+}
+
+static_assert(runsMatchTheirNames() && runCount() == std::size(kNamedRuns),
+              "every sprite run is named in game/assets.h, at the length named there");
+static_assert(runsKeepApart(), "sprite runs overlap each other or an image slot");
+static_assert(SPRITE_VERSION_DOT == SPRITE_VERSION_V + 1 && SPRITE_VERSION_DIGIT == SPRITE_VERSION_V + 2,
+              "the version glyphs run \"v\", \".\", then the digits");
+
+// Sound ids are bound once each, in rising order, and every named run of them is bound whole.
+constexpr bool soundBound(uint32_t id) {
+  for (const SoundName& sound : kSoundNames) {
+    if (sound.id == id) return true;
+  }
+  return false;
+}
+constexpr bool soundIdsRise() {
+  for (size_t at = 1; at < kSoundNames.size(); ++at) {
+    if (kSoundNames[at].id <= kSoundNames[at - 1].id) return false;
+  }
+  return true;
+}
+static_assert(soundIdsRise(), "sound ids are bound once each, in rising order");
+static_assert(soundBound(SOUND_GROW_FIRST + kGrowSounds - 1) && soundBound(SOUND_FIRST_SELECT + kSelectSounds - 1) &&
+                  !soundBound(SOUND_FIRST_SELECT + kSelectSounds),
+              "the growth and selection sounds are bound as long as game/assets.h names them");
+
+}  // namespace
 
 // ---- internal helpers ----
 

@@ -1,7 +1,7 @@
 // The game's asset vocabulary: which rectangle of which image pack becomes
 // which sprite slot, how each sprite gets its alpha, the game font's sheet
-// layout, and the clip name bound to each sound id. Every screen draws and
-// plays by these numbers.
+// layout, and the clip name bound to each sound id. The ids and slots are
+// named in game/assets.h; every screen draws and plays by those names.
 //
 // The data is constexpr and needs nothing from the engine, so the art
 // generator paints its sheets from the same table the game cuts them with.
@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstdint>
+
+#include "game/assets.h"
 
 namespace meadowlex {
 
@@ -25,12 +27,8 @@ constexpr const char* kDesktopPackName = "data/desktop-pda.tpk";
 // Flags passed when loading a pack: no depth bit, so the screen depth applies.
 constexpr uint32_t kPackLoadFlags = 16;
 
-// Slot every pack but the desktop is loaded into before its sprites are cut.
-constexpr uint32_t kSheetSlot = 10;
-// Slot that keeps the desktop pack (the play screen's backdrop).
-constexpr uint32_t kDesktopSlot = 4;
-// Slot of the screen manager's transition snapshot.
-constexpr uint32_t kSnapshotSlot = 3;
+// Every pack but the desktop is loaded into SLOT_SHEET before its sprites are
+// cut; the desktop pack stays in SLOT_DESKTOP (the play screen's backdrop).
 
 // Size of each pack sheet the generator paints (the table's rectangles lie inside).
 struct SheetSize {
@@ -89,44 +87,44 @@ constexpr SpriteRun run(SpritePack pack, uint16_t firstId, uint8_t columns, uint
 
 constexpr SpritePack kG = SpritePack::Graphics;
 
-// Definition order of the graphics pack (the 90 and 95 runs interleave).
+// Definition order of the graphics pack (the two button runs interleave).
 inline constexpr std::array kGraphicsRuns = {
-    run(kG, 15, 1, 1, 0, 0, SpriteKind::Colour, {64, 134, 60, 60}),       // front-end background tile
-    run(kG, 89, 1, 1, 0, 0, SpriteKind::Colour, {288, 198, 5, 8}),        // stem segment
-    run(kG, 49, 1, 1, 0, 0, SpriteKind::Colour, {104, 51, 63, 13}),       // clock bar
-    run(kG, 83, 1, 1, 0, 0, SpriteKind::ColourAlpha, {104, 64, 63, 13}),  // clock bar blink
-    run(kG, 88, 1, 1, 0, 0, SpriteKind::ColourAlpha, {313, 0, 20, 25}),   // letter cover while paused
-    run(kG, 87, 1, 1, 0, 0, SpriteKind::Alpha, {125, 134, 30, 30}),       // flying letter shadow
-    run(kG, 50, 1, 1, 0, 0, SpriteKind::Colour, {97, 222, 94, 23}),       // word bar
-    run(kG, 1, 1, 1, 0, 0, SpriteKind::Alpha, {0, 78, 191, 14}),          // title strip
-    run(kG, 191, 12, 1, 8, 0, SpriteKind::Colour, {1, 223, 7, 11}),       // "v", ".", digits 0-9
-    run(kG, 35, 1, 1, 0, 0, SpriteKind::ColourAlpha, {226, 276, 84, 27}, {226, 304, 84, 27}),  // word slot
-    run(kG, 16, 5, 1, 42, 0, SpriteKind::Colour, {0, 92, 42, 42}),        // flower heads by word count
-    run(kG, 59, 1, 1, 0, 0, SpriteKind::Colour, {0, 134, 64, 64}),        // petal ring
-    run(kG, 400, 13, 2, 24, 25, SpriteKind::ColourAlpha, {0, 0, 24, 25}),  // board letters a-z
-    run(kG, 37, 12, 1, 24, 0, SpriteKind::ColourAlpha, {0, 198, 24, 24}),  // petals
-    run(kG, 84, 1, 3, 0, 40, SpriteKind::ColourAlpha, {211, 77, 40, 40}),  // falling flowers
-    run(kG, 24, 1, 3, 0, 45, SpriteKind::ColourAlpha, {252, 62, 45, 45}),  // glow of a selected head
-    run(kG, 27, 1, 8, 0, 28, SpriteKind::Colour, {333, 0, 28, 28}),        // links, by direction
-    run(kG, 170, 1, 9, 0, 16, SpriteKind::Alpha, {313, 26, 16, 16}),       // message box frame
-    run(kG, 100, 3, 1, 13, 0, SpriteKind::Colour, {168, 51, 13, 18}, kNoRect, 0, true),  // key caps
-    run(kG, 182, 3, 3, 12, 12, SpriteKind::Colour, {157, 134, 12, 12}, kNoRect, 5),      // frame tiles
-    run(kG, 90, 3, 1, 17, 0, SpriteKind::ColourAlpha, {1, 52, 16, 24}, {52, 52, 16, 24}, 3, false,
-        true),                                                                // buttons, kind 0
-    run(kG, 95, 3, 1, 17, 0, SpriteKind::ColourAlpha, {1, 52, 16, 24}, {52, 52, 16, 24}, 4),  // kind 1
+    run(kG, SPRITE_BACKGROUND_TILE, 1, 1, 0, 0, SpriteKind::Colour, {64, 134, 60, 60}),
+    run(kG, SPRITE_STEM, 1, 1, 0, 0, SpriteKind::Colour, {288, 198, 5, 8}),
+    run(kG, SPRITE_CLOCK_BAR, 1, 1, 0, 0, SpriteKind::Colour, {104, 51, 63, 13}),
+    run(kG, SPRITE_CLOCK_BLINK, 1, 1, 0, 0, SpriteKind::ColourAlpha, {104, 64, 63, 13}),
+    run(kG, SPRITE_LETTER_COVER, 1, 1, 0, 0, SpriteKind::ColourAlpha, {313, 0, 20, 25}),
+    run(kG, SPRITE_LETTER_SHADOW, 1, 1, 0, 0, SpriteKind::Alpha, {125, 134, 30, 30}),
+    run(kG, SPRITE_WORD_BAR, 1, 1, 0, 0, SpriteKind::Colour, {97, 222, 94, 23}),
+    run(kG, SPRITE_TITLE_STRIP, 1, 1, 0, 0, SpriteKind::Alpha, {0, 78, 191, 14}),
+    run(kG, SPRITE_VERSION_V, 12, 1, 8, 0, SpriteKind::Colour, {1, 223, 7, 11}),  // "v", ".", digits 0-9
+    run(kG, SPRITE_WORD_SLOT, 1, 1, 0, 0, SpriteKind::ColourAlpha, {226, 276, 84, 27}, {226, 304, 84, 27}),
+    run(kG, SPRITE_FLOWER_CENTRE, 5, 1, 42, 0, SpriteKind::Colour, {0, 92, 42, 42}),
+    run(kG, SPRITE_PETAL_RING, 1, 1, 0, 0, SpriteKind::Colour, {0, 134, 64, 64}),
+    run(kG, SPRITE_LETTER_A, 13, 2, 24, 25, SpriteKind::ColourAlpha, {0, 0, 24, 25}),  // board letters a-z
+    run(kG, SPRITE_PETAL, 12, 1, 24, 0, SpriteKind::ColourAlpha, {0, 198, 24, 24}),
+    run(kG, SPRITE_FALLING_FLOWER, 1, 3, 0, 40, SpriteKind::ColourAlpha, {211, 77, 40, 40}),
+    run(kG, SPRITE_GLOW, 1, 3, 0, 45, SpriteKind::ColourAlpha, {252, 62, 45, 45}),
+    run(kG, SPRITE_LINK, 1, 8, 0, 28, SpriteKind::Colour, {333, 0, 28, 28}),
+    run(kG, SPRITE_MESSAGE_BOX, 1, 9, 0, 16, SpriteKind::Alpha, {313, 26, 16, 16}),
+    run(kG, SPRITE_KEY_CAP, 3, 1, 13, 0, SpriteKind::Colour, {168, 51, 13, 18}, kNoRect, 0, true),
+    run(kG, SPRITE_FRAME_TILE, 3, 3, 12, 12, SpriteKind::Colour, {157, 134, 12, 12}, kNoRect, 5),
+    run(kG, SPRITE_BUTTON, 3, 1, 17, 0, SpriteKind::ColourAlpha, {1, 52, 16, 24}, {52, 52, 16, 24}, 3, false,
+        true),
+    run(kG, SPRITE_FONT_BUTTON, 3, 1, 17, 0, SpriteKind::ColourAlpha, {1, 52, 16, 24}, {52, 52, 16, 24}, 4),
 };
 
 inline constexpr std::array kLogoRuns = {
-    run(SpritePack::Logo, 7, 1, 1, 0, 0, SpriteKind::ColourAlpha, {0, 0, 200, 56}, {0, 56, 200, 56}),
+    run(SpritePack::Logo, SPRITE_LOGO, 1, 1, 0, 0, SpriteKind::ColourAlpha, {0, 0, 200, 56}, {0, 56, 200, 56}),
 };
 
 inline constexpr std::array kDesktopRuns = {
-    run(SpritePack::Desktop, 8, 1, 1, 0, 0, SpriteKind::Colour, {0, 30, 90, 90}),    // board with a traced word
-    run(SpritePack::Desktop, 9, 1, 1, 0, 0, SpriteKind::Colour, {0, 120, 90, 64}),   // the word bar
-    run(SpritePack::Desktop, 12, 1, 1, 0, 0, SpriteKind::Colour, {0, 184, 90, 60}),  // the word list
+    run(SpritePack::Desktop, SPRITE_PICTURE_BOARD, 1, 1, 0, 0, SpriteKind::Colour, {0, 30, 90, 90}),
+    run(SpritePack::Desktop, SPRITE_PICTURE_WORD_BAR, 1, 1, 0, 0, SpriteKind::Colour, {0, 120, 90, 64}),
+    run(SpritePack::Desktop, SPRITE_PICTURE_WORD_LIST, 1, 1, 0, 0, SpriteKind::Colour, {0, 184, 90, 60}),
 };
 
-// Screen manager image id entry 1: the transition snapshot slot.
+// Screen manager image id entry 1: the transition snapshot slot (SLOT_SNAPSHOT).
 constexpr int8_t kSnapshotImageIdEntry = 1;
 
 // Number of sprites of a run.
@@ -166,18 +164,35 @@ struct SoundName {
   const char* clip;
 };
 inline constexpr std::array<SoundName, 25> kSoundNames = {{
-    {0, "WordFound.wav"},   {1, "BonusWord.wav"},    {5, "Grow1.wav"},
-    {6, "Grow2.wav"},       {7, "Grow3.wav"},        {8, "NewLevel.wav"},
-    {9, "Sel1.wav"},        {10, "Sel2.wav"},        {11, "Sel3.wav"},
-    {12, "Sel4.wav"},       {13, "Sel5.wav"},        {14, "Sel6.wav"},
-    {15, "Sel7.wav"},       {16, "Sel8.wav"},        {17, "Sel9.wav"},
-    {18, "Sel10.wav"},      {22, "oops.wav"},        {23, "WordGoBack.wav"},
-    {24, "WordBreakOff.wav"}, {25, "WordRubbish.wav"}, {26, "Grow.wav"},
-    {27, "TimeA.wav"},      {28, "TimeB.wav"},       {29, "FailedWord.wav"},
-    {30, "pageturn.wav"},
+    {SOUND_WORD_FOUND, "WordFound.wav"},
+    {SOUND_BONUS_WORD, "BonusWord.wav"},
+    {SOUND_GROW_FIRST, "Grow1.wav"},
+    {SOUND_GROW_FIRST + 1, "Grow2.wav"},
+    {SOUND_GROW_FIRST + 2, "Grow3.wav"},
+    {SOUND_NEW_LEVEL, "NewLevel.wav"},
+    {SOUND_FIRST_SELECT, "Sel1.wav"},
+    {SOUND_FIRST_SELECT + 1, "Sel2.wav"},
+    {SOUND_FIRST_SELECT + 2, "Sel3.wav"},
+    {SOUND_FIRST_SELECT + 3, "Sel4.wav"},
+    {SOUND_FIRST_SELECT + 4, "Sel5.wav"},
+    {SOUND_FIRST_SELECT + 5, "Sel6.wav"},
+    {SOUND_FIRST_SELECT + 6, "Sel7.wav"},
+    {SOUND_FIRST_SELECT + 7, "Sel8.wav"},
+    {SOUND_FIRST_SELECT + 8, "Sel9.wav"},
+    {SOUND_FIRST_SELECT + 9, "Sel10.wav"},
+    {SOUND_OOPS, "oops.wav"},
+    {SOUND_WORD_GO_BACK, "WordGoBack.wav"},
+    {SOUND_WORD_BREAK_OFF, "WordBreakOff.wav"},
+    {SOUND_WORD_RUBBISH, "WordRubbish.wav"},
+    {SOUND_SKIP, "Grow.wav"},
+    {SOUND_TIME_A, "TimeA.wav"},
+    {SOUND_TIME_B, "TimeB.wav"},
+    {SOUND_FAILED_WORD, "FailedWord.wav"},
+    {SOUND_PAGE_TURN, "pageturn.wav"},
 }};
 // Screen manager sound ids 0 to 4 (the name-entry keyboard's clicks).
-inline constexpr std::array<int32_t, 5> kInterfaceSoundIds = {9, 24, 1, 5, 12};
+inline constexpr std::array<int32_t, 5> kInterfaceSoundIds = {
+    SOUND_FIRST_SELECT, SOUND_WORD_BREAK_OFF, SOUND_BONUS_WORD, SOUND_GROW_FIRST, SOUND_FIRST_SELECT + 3};
 
 // ---- operations ----
 

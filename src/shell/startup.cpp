@@ -48,10 +48,10 @@ constexpr uint32_t kProbeValue = 31337;
 // The keyboard key images are on (screen manager feature flag bit 0).
 constexpr bool kKeyboardImages = true;
 
-// Sprite ids the title card draws.
-constexpr uint32_t kBackgroundTile = 15;
-constexpr uint32_t kLogo = 7;
-constexpr uint32_t kTitleStrip = 1;
+// Sprites the title card draws.
+constexpr uint32_t kBackgroundTile = SPRITE_BACKGROUND_TILE;
+constexpr uint32_t kLogo = SPRITE_LOGO;
+constexpr uint32_t kTitleStrip = SPRITE_TITLE_STRIP;
 
 // ---- module state ----
 
@@ -82,17 +82,17 @@ static void probeSaveDirectory() {
 // its sprites are cut, and the shared sheet slot is freed once cut.
 static bool loadImages() {
   setColourKey(128, 0, 168);
-  if (!loadImagePack(kSheetSlot, kGraphicsPackName, kPackLoadFlags)) return false;
-  setTarget(0);
-  defineSpritesOfPack(SpritePack::Graphics, kSheetSlot, kKeyboardImages, nullptr);
-  freeImage(kSheetSlot);
-  if (!loadImagePack(kSheetSlot, kLogoPackName, kPackLoadFlags)) return false;
-  defineSpritesOfPack(SpritePack::Logo, kSheetSlot, kKeyboardImages, nullptr);
-  if (!loadImagePack(kSheetSlot, kFontPackName, kPackLoadFlags)) return false;
-  defineGameFont(kSheetSlot);
-  freeImage(kSheetSlot);
-  if (!loadImagePack(kDesktopSlot, kDesktopPackName, kPackLoadFlags)) return false;
-  defineSpritesOfPack(SpritePack::Desktop, kDesktopSlot, kKeyboardImages, nullptr);
+  if (!loadImagePack(SLOT_SHEET, kGraphicsPackName, kPackLoadFlags)) return false;
+  setTarget(SLOT_FRAME);
+  defineSpritesOfPack(SpritePack::Graphics, SLOT_SHEET, kKeyboardImages, nullptr);
+  freeImage(SLOT_SHEET);
+  if (!loadImagePack(SLOT_SHEET, kLogoPackName, kPackLoadFlags)) return false;
+  defineSpritesOfPack(SpritePack::Logo, SLOT_SHEET, kKeyboardImages, nullptr);
+  if (!loadImagePack(SLOT_SHEET, kFontPackName, kPackLoadFlags)) return false;
+  defineGameFont(SLOT_SHEET);
+  freeImage(SLOT_SHEET);
+  if (!loadImagePack(SLOT_DESKTOP, kDesktopPackName, kPackLoadFlags)) return false;
+  defineSpritesOfPack(SpritePack::Desktop, SLOT_DESKTOP, kKeyboardImages, nullptr);
   return true;
 }
 

@@ -165,31 +165,35 @@ class ShippedArt : public ::testing::Test {
 // ---- tests ----
 
 TEST_F(ShippedArt, EverySpriteOfTheTableIsCutAtItsCroppedSize) {
-  checkPack(SpritePack::Graphics, kGraphicsPackName, kSheetSlot, kGraphicsRuns);
-  EXPECT_EQ(recordedImageIds, (std::map<int, int32_t>{{0, 100}, {3, 90}, {4, 95}, {5, 182}}));
-  tarsel::freeImage(kSheetSlot);
-  checkPack(SpritePack::Logo, kLogoPackName, kSheetSlot, kLogoRuns);
-  checkPack(SpritePack::Desktop, kDesktopPackName, kDesktopSlot, kDesktopRuns);
-  EXPECT_EQ(tarsel::imageWidth(kDesktopSlot), 240);
-  EXPECT_EQ(tarsel::imageHeight(kDesktopSlot), 320);
+  checkPack(SpritePack::Graphics, kGraphicsPackName, SLOT_SHEET, kGraphicsRuns);
+  EXPECT_EQ(recordedImageIds, (std::map<int, int32_t>{
+                                  {0, SPRITE_KEY_CAP}, {3, SPRITE_BUTTON}, {4, SPRITE_FONT_BUTTON}, {5, SPRITE_FRAME_TILE}}));
+  tarsel::freeImage(SLOT_SHEET);
+  checkPack(SpritePack::Logo, kLogoPackName, SLOT_SHEET, kLogoRuns);
+  checkPack(SpritePack::Desktop, kDesktopPackName, SLOT_DESKTOP, kDesktopRuns);
+  EXPECT_EQ(tarsel::imageWidth(SLOT_DESKTOP), 240);
+  EXPECT_EQ(tarsel::imageHeight(SLOT_DESKTOP), 320);
 }
 
 TEST_F(ShippedArt, TilesThatRepeatKeepTheirFullSize) {
   // Buttons and key caps are laid out by the width of their first tile, and
   // the background and stem are drawn opaque: none of them may crop.
-  ASSERT_TRUE(tarsel::loadImagePack(kSheetSlot, kGraphicsPackName, kPackLoadFlags));
-  ASSERT_TRUE(defineSpritesOfPack(SpritePack::Graphics, kSheetSlot, true, nullptr));
+  ASSERT_TRUE(tarsel::loadImagePack(SLOT_SHEET, kGraphicsPackName, kPackLoadFlags));
+  ASSERT_TRUE(defineSpritesOfPack(SpritePack::Graphics, SLOT_SHEET, true, nullptr));
   struct Case {
-    int id, width, height;
+    uint32_t id;
+    int width, height;
   };
-  for (const Case c : {Case{90, 16, 24}, {91, 16, 24}, {92, 16, 24}, {100, 13, 18}, {101, 13, 18}, {102, 13, 18},
-                       {15, 60, 60}, {89, 5, 8}, {49, 63, 13}, {174, 16, 16}}) {
+  for (const Case c : {Case{SPRITE_BUTTON, 16, 24}, {SPRITE_BUTTON + 1, 16, 24}, {SPRITE_BUTTON + 2, 16, 24},
+                       {SPRITE_KEY_CAP, 13, 18}, {SPRITE_KEY_CAP + 1, 13, 18}, {SPRITE_KEY_CAP + 2, 13, 18},
+                       {SPRITE_BACKGROUND_TILE, 60, 60}, {SPRITE_STEM, 5, 8}, {SPRITE_CLOCK_BAR, 63, 13},
+                       {SPRITE_MESSAGE_BOX + 4, 16, 16}}) {
     SCOPED_TRACE(c.id);
     EXPECT_EQ(tarsel::imageWidth(c.id), c.width);
     EXPECT_EQ(tarsel::imageHeight(c.id), c.height);
   }
   // Opaque draws show key pixels as purple, so these hold none.
-  for (int id : {15, 89, 49}) {
+  for (const uint32_t id : {SPRITE_BACKGROUND_TILE, SPRITE_STEM, SPRITE_CLOCK_BAR}) {
     ASSERT_NE(tarsel::imageSlot(id), nullptr);
     EXPECT_EQ(tarsel::imageSlot(id)->hasKeyPixels, 0) << id;
   }
@@ -235,8 +239,8 @@ TEST_F(ShippedArt, KeyedSpritesAndGlyphsStopAtADarkEdge) {
 }
 
 TEST_F(ShippedArt, TheFontHas94GlyphsWithSensibleAdvances) {
-  ASSERT_TRUE(tarsel::loadImagePack(kSheetSlot, kFontPackName, kPackLoadFlags));
-  ASSERT_TRUE(defineGameFont(kSheetSlot));
+  ASSERT_TRUE(tarsel::loadImagePack(SLOT_SHEET, kFontPackName, kPackLoadFlags));
+  ASSERT_TRUE(defineGameFont(SLOT_SHEET));
   const tarsel::Font* font = tarsel::currentFont();
   ASSERT_NE(font, nullptr);
   ASSERT_TRUE(font->loaded);

@@ -19,20 +19,7 @@ namespace {
 
 using tarsel::Colour;
 
-// Menu buttons of kind 0: left, middle and right tile.
-constexpr uint32_t kButtonTile = 90;
-// Message box tiles: the nine parts of the frame, top-left first.
-constexpr uint32_t kBoxTile = 170;
 constexpr int kBoxTileSize = 16;
-
-constexpr uint32_t kBackgroundTile = 15;
-constexpr uint32_t kFallingFlower = 84;
-constexpr uint32_t kFirstPetal = 37;
-constexpr uint32_t kLogo = 7;
-constexpr uint32_t kStrip = 1;
-constexpr uint32_t kVersionV = 191;
-constexpr uint32_t kVersionDot = 192;
-constexpr uint32_t kVersionDigit0 = 193;
 
 // One falling flower of the front-end background, frozen mid-fall.
 struct FallingFlower {
@@ -59,12 +46,12 @@ bool loadSheet(uint32_t slot, const char* pack) { return tarsel::loadImagePack(s
 // One button of kind 0 that the stylus is not over: shadow and face per tile,
 // then the centred text; a disabled one is drawn faded and one pixel in.
 void drawMenuButton(int centreX, int top, int tiles, const char* text, bool disabled) {
-  const int tileWidth = tarsel::imageWidth(kButtonTile);
-  const int tileHeight = tarsel::imageHeight(kButtonTile);
+  const int tileWidth = tarsel::imageWidth(SPRITE_BUTTON);
+  const int tileHeight = tarsel::imageHeight(SPRITE_BUTTON);
   const int left = centreX - tileWidth * tiles / 2;
   const int face = disabled ? 1 : 0;
   for (int k = 0; k < tiles; ++k) {
-    const uint32_t tile = k == 0 ? kButtonTile : (k == tiles - 1 ? kButtonTile + 2 : kButtonTile + 1);
+    const uint32_t tile = SPRITE_BUTTON + (k == 0 ? 0 : (k == tiles - 1 ? 2 : 1));
     const int x = left + tileWidth * k;
     if (disabled) {
       drawSprite(tile, x + face, top + face, tarsel::DRAW_BLEND, tarsel::colourBlack(), 75);
@@ -82,14 +69,14 @@ void drawMenuButton(int centreX, int top, int tiles, const char* text, bool disa
 void drawFrontEndBackground() {
   for (int x = 0; x < kSceneWidth; x += 60) {
     for (int k = 0; k <= 6; ++k) {
-      drawSprite(kBackgroundTile, x, 60 * k + kScrollCounter / 4 - 59, tarsel::DRAW_OPAQUE, tarsel::colourWhite(), -1);
+      drawSprite(SPRITE_BACKGROUND_TILE, x, 60 * k + kScrollCounter / 4 - 59, tarsel::DRAW_OPAQUE, tarsel::colourWhite(), -1);
     }
   }
-  const uint32_t petal = kFirstPetal + (kSceneNowMs / 100) % 12;
+  const uint32_t petal = SPRITE_PETAL + (kSceneNowMs / 100) % kPetalFrames;
   for (int i = 0; i < 8; ++i) {
     const FallingFlower& f = kFallingFlowers[i];
     const int x = 32 * i - 16;
-    drawSprite(kFallingFlower + f.frame, x, f.y, kMaskSilhouette, tarsel::packRgb(f.red, f.green, f.blue), -1);
+    drawSprite(SPRITE_FALLING_FLOWER + f.frame, x, f.y, kMaskSilhouette, tarsel::packRgb(f.red, f.green, f.blue), -1);
     drawSprite(petal, x + 8, f.y + 8, tarsel::DRAW_ALPHA, tarsel::colourWhite(), -1);
   }
 }
@@ -100,9 +87,10 @@ void drawHeading(int y, const char* text) {
 
 // "v1.0.1" from the version glyphs, right of centre at the top.
 void drawVersion(const char* version) {
-  int x = kSceneWidth - 32 - tarsel::imageHeight(kVersionV);
+  int x = kSceneWidth - 32 - tarsel::imageHeight(SPRITE_VERSION_V);
   for (const char* c = version; *c != 0; ++c) {
-    const uint32_t glyph = *c == 'v' ? kVersionV : (*c == '.' ? kVersionDot : kVersionDigit0 + (*c - '0'));
+    const uint32_t glyph =
+        *c == 'v' ? SPRITE_VERSION_V : (*c == '.' ? SPRITE_VERSION_DOT : SPRITE_VERSION_DIGIT + (*c - '0'));
     drawSprite(glyph, x, 8, tarsel::DRAW_BLEND, tarsel::colourWhite(), -1);
     x += *c == '.' ? 4 : 6;
   }
@@ -139,20 +127,20 @@ void drawInstructionPage(int page, const PageText (&texts)[2], const PagePicture
 // ---- operations ----
 
 bool loadSceneAssets() {
-  if (!tarsel::createImage(0, kSceneWidth, kSceneHeight, 16)) return false;
+  if (!tarsel::createImage(SLOT_FRAME, kSceneWidth, kSceneHeight, 16)) return false;
   tarsel::setColourKey(128, 0, 168);
-  if (!loadSheet(kSheetSlot, kGraphicsPackName)) return false;
-  tarsel::setTarget(0);
-  bool defined = defineSpritesOfPack(SpritePack::Graphics, kSheetSlot, true, nullptr);
-  tarsel::freeImage(kSheetSlot);
-  if (!loadSheet(kSheetSlot, kLogoPackName)) return false;
-  defined = defineSpritesOfPack(SpritePack::Logo, kSheetSlot, true, nullptr) && defined;
-  if (!loadSheet(kSheetSlot, kFontPackName)) return false;
-  defined = defineGameFont(kSheetSlot) && defined;
-  tarsel::freeImage(kSheetSlot);
-  if (!loadSheet(kDesktopSlot, kDesktopPackName)) return false;
-  defined = defineSpritesOfPack(SpritePack::Desktop, kDesktopSlot, true, nullptr) && defined;
-  tarsel::setTarget(0);
+  if (!loadSheet(SLOT_SHEET, kGraphicsPackName)) return false;
+  tarsel::setTarget(SLOT_FRAME);
+  bool defined = defineSpritesOfPack(SpritePack::Graphics, SLOT_SHEET, true, nullptr);
+  tarsel::freeImage(SLOT_SHEET);
+  if (!loadSheet(SLOT_SHEET, kLogoPackName)) return false;
+  defined = defineSpritesOfPack(SpritePack::Logo, SLOT_SHEET, true, nullptr) && defined;
+  if (!loadSheet(SLOT_SHEET, kFontPackName)) return false;
+  defined = defineGameFont(SLOT_SHEET) && defined;
+  tarsel::freeImage(SLOT_SHEET);
+  if (!loadSheet(SLOT_DESKTOP, kDesktopPackName)) return false;
+  defined = defineSpritesOfPack(SpritePack::Desktop, SLOT_DESKTOP, true, nullptr) && defined;
+  tarsel::setTarget(SLOT_FRAME);
   return defined;
 }
 
@@ -176,7 +164,7 @@ void drawMessageBox(int columns, int rows, int centreX, int lift) {
     const int part = row == 0 ? 0 : (row == tileRows - 1 ? 2 : 1);
     for (int column = 0; column < columns; ++column) {
       const int side = column == 0 ? 0 : (column == columns - 1 ? 2 : 1);
-      drawSprite(kBoxTile + 3 * part + side, left + kBoxTileSize * column, top + kBoxTileSize * row, kMaskSilhouette,
+      drawSprite(SPRITE_MESSAGE_BOX + 3 * part + side, left + kBoxTileSize * column, top + kBoxTileSize * row, kMaskSilhouette,
                  tarsel::colourBlack(), 50);
     }
   }
@@ -184,10 +172,10 @@ void drawMessageBox(int columns, int rows, int centreX, int lift) {
 
 void drawTitleScene() {
   drawFrontEndBackground();
-  drawSprite(kLogo, kSceneWidth / 2 - tarsel::imageWidth(kLogo) / 2, 30 - kLogoHeight, tarsel::DRAW_ALPHA,
+  drawSprite(SPRITE_LOGO, kSceneWidth / 2 - tarsel::imageWidth(SPRITE_LOGO) / 2, 30 - kLogoHeight, tarsel::DRAW_ALPHA,
              tarsel::colourWhite(), -1);
-  drawSprite(kStrip, kSceneWidth / 2 - tarsel::imageWidth(kStrip) / 2, kSceneHeight - 19, kMaskSilhouette,
-             tarsel::colourWhite(), 75);
+  drawSprite(SPRITE_TITLE_STRIP, kSceneWidth / 2 - tarsel::imageWidth(SPRITE_TITLE_STRIP) / 2, kSceneHeight - 19,
+             kMaskSilhouette, tarsel::colourWhite(), 75);
   drawVersion("v1.0.1");
   const int count = static_cast<int>(std::size(kTitleMenu));
   const int spacing = 160 / count;
@@ -203,14 +191,14 @@ void drawInstructionsScene() {
                       {{8, 70, 120, "Tap adjacent letters to link them. Find the hidden words to complete a level!"},
                        {8, 160, 120,
                         "Tap the last letter again or tap the word bar (bottom of screen) to complete a word! "}},
-                      {{8, 140, 80}, {9, 140, 180}});
+                      {{SPRITE_PICTURE_BOARD, 140, 80}, {SPRITE_PICTURE_WORD_BAR, 140, 180}});
 }
 
 void drawInstructionsSecondPage() {
   drawInstructionPage(1,
                       {{8, 80, 120, "Locate all the hidden words before the time runs out!"},
                        {8, 160, 120, "Make bonus points and extra time by finding extra words!"}},
-                      {{9, 140, 80}, {12, 140, 150}});
+                      {{SPRITE_PICTURE_WORD_BAR, 140, 80}, {SPRITE_PICTURE_WORD_LIST, 140, 150}});
 }
 
 }  // namespace meadowlex::scenes

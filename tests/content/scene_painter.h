@@ -1,7 +1,7 @@
-// Test scenes: the shipped art drawn into image slot 0 through the engine's
-// own calls, at the positions and with the draw modes the game's screens use,
-// in one fixed game state per scene (no clock, no random numbers), so that
-// every run gives the same pixels.
+// Test scenes: the shipped art drawn into the frame slot (SLOT_FRAME) through
+// the engine's own calls, at the positions and with the draw modes the game's
+// screens use, in one fixed game state per scene (no clock, no random
+// numbers), so that every run gives the same pixels.
 //
 // The engine must be up before use: the slot and font tables allocated, the
 // screen mode 240 x 320 x 16 in the 5-6-5 family, the game's colour key set,
@@ -27,7 +27,7 @@ constexpr uint8_t kShadowedCentred = tarsel::TEXT_CENTRE | tarsel::TEXT_SHADOW;
 constexpr uint8_t kMaskSilhouette = tarsel::DRAW_ALPHA | tarsel::DRAW_SILHOUETTE;
 
 // Loads the four packs, cuts every sprite and defines the game font, in the
-// order of the game's asset loading; creates slot 0 as the 16-bit target.
+// order of the game's asset loading; creates SLOT_FRAME as the 16-bit target.
 // False when a pack or a definition fails.
 bool loadSceneAssets();
 

@@ -23,18 +23,6 @@ namespace {
 
 using tarsel::Colour;
 
-constexpr uint32_t kStemSegment = 89;
-constexpr uint32_t kPetalRing = 59;
-constexpr uint32_t kFirstCentre = 16;
-constexpr uint32_t kFirstGlow = 24;
-constexpr uint32_t kFirstLink = 27;
-constexpr uint32_t kPetal = 37;
-constexpr uint32_t kClockBar = 49;
-constexpr uint32_t kWordBar = 50;
-constexpr uint32_t kWordSlot = 35;
-// Board letters are lower case; the sprite of a letter is its code + 303.
-constexpr int kLetterSpriteOffset = 303;
-
 constexpr int kColumns = 4;
 constexpr int kRows = 4;
 constexpr int kPitch = 52;  // column and row pitch of a board under 5 wide
@@ -123,17 +111,18 @@ void drawStem(const Flower& f) {
   const Fade fade = fadeOf(f.growth, tarsel::DRAW_OPAQUE);
   float x = static_cast<float>(f.baseX + 33 - 8 * f.row);
   for (int k = 0; k < segments; ++k, x += step) {
-    drawSprite(kStemSegment, static_cast<int>(x), 256 - 8 * k, fade.mode, tarsel::colourWhite(), fade.percent);
+    drawSprite(SPRITE_STEM, static_cast<int>(x), 256 - 8 * k, fade.mode, tarsel::colourWhite(), fade.percent);
   }
 }
 
-int letterSprite(char letter) { return letter + kLetterSpriteOffset; }
+// Board letters are lower case.
+uint32_t letterSprite(char letter) { return letter + kLetterSpriteOffset; }
 
 // The flower's centre and letter; a selected letter with its shadow first.
 void drawCentreAndLetter(const Flower& f, bool selected) {
   const int headX = f.baseX + f.sideShift;
   const int useCount = kUseCount[f.row][f.column];
-  drawSprite(kFirstCentre + std::min(useCount - 1, 4), headX, f.baseY + f.drop, 0, tarsel::colourWhite(), -1);
+  drawSprite(SPRITE_FLOWER_CENTRE + std::min(useCount - 1, static_cast<int>(kFlowerCentres) - 1), headX, f.baseY + f.drop, 0, tarsel::colourWhite(), -1);
   const uint32_t sprite = letterSprite(f.letter);
   const int labelX = f.baseX - tarsel::imageWidth(sprite) / 2 + 21 + f.sideShift;
   const int labelY = f.baseY - tarsel::imageHeight(sprite) / 2 + 21 + f.drop;
@@ -144,13 +133,13 @@ void drawCentreAndLetter(const Flower& f, bool selected) {
 void drawHead(const Flower& f) {
   const int headX = f.baseX + f.sideShift;
   const Fade fade = fadeOf(f.growth, 0);
-  drawSprite(kPetalRing, headX - 11, f.baseY + f.drop - 11, fade.mode, tarsel::colourWhite(), fade.percent);
+  drawSprite(SPRITE_PETAL_RING, headX - 11, f.baseY + f.drop - 11, fade.mode, tarsel::colourWhite(), fade.percent);
   if (!isSelected(f.column, f.row) && kUseCount[f.row][f.column] > 0) drawCentreAndLetter(f, false);
 }
 
 void drawGlow(const Flower& f) {
   const int headX = f.baseX + f.sideShift;
-  const uint32_t glow = kFirstGlow + (kSceneNowMs / 140) % 3;
+  const uint32_t glow = SPRITE_GLOW + (kSceneNowMs / 140) % kGlowFrames;
   drawSprite(glow, headX, f.baseY + f.drop, kMaskSilhouette, tarsel::packRgb(150, 150, 96), -1);
   drawSprite(glow, headX - 2, f.baseY + f.drop - 2, tarsel::DRAW_ALPHA, tarsel::colourWhite(), -1);
 }
@@ -168,7 +157,7 @@ void drawLinks() {
     const int lean = static_cast<int>(kSway[y0][x0] + kSway[y1][x1]);
     const int x = lean / 2 / 2 + (x0 + x1) * kPitch / 2 + 18 + 7;
     const int y = 8 + (y0 + y1) * kPitch / 2 + 34;
-    drawSprite(kFirstLink + linkDirection(x1 - x0, y1 - y0), x, y, 0, tarsel::colourWhite(), -1);
+    drawSprite(SPRITE_LINK + linkDirection(x1 - x0, y1 - y0), x, y, 0, tarsel::colourWhite(), -1);
   }
 }
 
@@ -200,7 +189,7 @@ void drawBoard() {
 
 // Score, clock bar and the traced word glowing green on the word bar.
 void drawHud() {
-  drawSprite(kWordBar, 73, 250, 0, tarsel::colourWhite(), -1);
+  drawSprite(SPRITE_WORD_BAR, 73, 250, 0, tarsel::colourWhite(), -1);
   const int phase = static_cast<int>(kSceneNowMs / 10 % 160);
   const auto pulse = static_cast<int16_t>(20 + (phase <= 80 ? phase : 160 - phase));
   const Colour green = tarsel::packRgb(0, 255, 0);
@@ -208,7 +197,7 @@ void drawHud() {
     tarsel::drawText(at.first, at.second, kSelectionText, tarsel::TEXT_CENTRE | tarsel::TEXT_TINT, green, pulse);
   }
   tarsel::drawText(120, 251, kSelectionText, kShadowedCentred, tarsel::colourWhite(), -1);
-  tarsel::drawImageRegion(kClockBar, 0, 0, std::min(static_cast<int>(kClock * 0.4), 63), 13, 175, 8, 0,
+  tarsel::drawImageRegion(SPRITE_CLOCK_BAR, 0, 0, std::min(static_cast<int>(kClock * 0.4), 63), 13, 175, 8, 0,
                           tarsel::colourWhite(), -1);
   char score[16];
   std::snprintf(score, sizeof score, "%d", kScore);
@@ -224,7 +213,7 @@ void drawWordSlot(int k) {
   const int row = k / 3, column = k % 3;
   const int x = 78 * column - (row % 2 == 1 ? 4 : 0);
   const int y = 16 * row + 264 + 4 * row + 5;
-  drawSprite(kWordSlot, x + 2, y, tarsel::DRAW_ALPHA, tarsel::colourWhite(), -1);
+  drawSprite(SPRITE_WORD_SLOT, x + 2, y, tarsel::DRAW_ALPHA, tarsel::colourWhite(), -1);
   const int length = static_cast<int>(std::strlen(word.text));
   const bool hintClashes = word.hint < kSelectionLength && std::tolower(kSelectionText[word.hint]) != word.text[word.hint];
   if (length < kSelectionLength || hintClashes) return;
@@ -250,15 +239,15 @@ void drawWordSlot(int k) {
 
 // Petals drifting down, drawn as white shapes.
 void drawPetals() {
-  for (const PetalAt& p : kPetals) drawSprite(kPetal, p.x, p.y, kMaskSilhouette, tarsel::colourWhite(), -1);
+  for (const PetalAt& p : kPetals) drawSprite(SPRITE_PETAL, p.x, p.y, kMaskSilhouette, tarsel::colourWhite(), -1);
 }
 
 // The frame of the running level: sky, board, ground, HUD, word list, petals.
 void drawPlayfield() {
   paintLevelBackdrop(kLevel);
-  tarsel::drawImageRegion(kDesktopSlot, 0, 0, kSceneWidth, kSkyRows, 0, 0, tarsel::DRAW_OPAQUE, tarsel::colourWhite(), -1);
+  tarsel::drawImageRegion(SLOT_DESKTOP, 0, 0, kSceneWidth, kSkyRows, 0, 0, tarsel::DRAW_OPAQUE, tarsel::colourWhite(), -1);
   drawBoard();
-  tarsel::drawImageRegion(kDesktopSlot, 0, kSkyRows, kSceneWidth, kSceneHeight - kSkyRows, 0, kSkyRows,
+  tarsel::drawImageRegion(SLOT_DESKTOP, 0, kSkyRows, kSceneWidth, kSceneHeight - kSkyRows, 0, kSkyRows,
                           tarsel::DRAW_OPAQUE, tarsel::colourWhite(), -1);
   drawHud();
   for (int k = 0; k < kHiddenTotal; ++k) drawWordSlot(k);

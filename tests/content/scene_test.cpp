@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "game/assets.h"
 #include "gfx/gfx_core_fixture.h"
 #include "gfx/display.h"
 #include "gfx/font.h"
@@ -79,7 +80,7 @@ RgbImage readPng(const fs::path& path) {
 
 // Slot 0's pixels of a differing colour from reference, widened as screenshots are.
 int differingPixels(const RgbImage& reference) {
-  const tarsel::ImageSlot* frame = tarsel::imageSlot(0);
+  const tarsel::ImageSlot* frame = tarsel::imageSlot(meadowlex::SLOT_FRAME);
   const auto* pixels = reinterpret_cast<const uint16_t*>(frame->pixels);
   int differing = 0;
   for (int i = 0; i < kSceneWidth * kSceneHeight; ++i) {
@@ -92,7 +93,7 @@ int differingPixels(const RgbImage& reference) {
 }
 
 int keyColouredPixels() {
-  const auto* pixels = reinterpret_cast<const uint16_t*>(tarsel::imageSlot(0)->pixels);
+  const auto* pixels = reinterpret_cast<const uint16_t*>(tarsel::imageSlot(meadowlex::SLOT_FRAME)->pixels);
   int count = 0;
   for (int i = 0; i < kSceneWidth * kSceneHeight; ++i) count += pixels[i] == tarsel::colourKey() ? 1 : 0;
   return count;
@@ -125,7 +126,7 @@ class ShippedScene : public ::testing::TestWithParam<Scene> {
 
 TEST_P(ShippedScene, MatchesItsReference) {
   const Scene& scene = GetParam();
-  tarsel::fillImage(0, tarsel::colourBlack(), 0);
+  tarsel::fillImage(meadowlex::SLOT_FRAME, tarsel::colourBlack(), 0);
   scene.draw();
   EXPECT_EQ(missingSprites(), std::vector<uint32_t>{}) << "sprites drawn without an image";
   EXPECT_EQ(keyColouredPixels(), 0) << "the colour key shows on screen";
@@ -133,7 +134,7 @@ TEST_P(ShippedScene, MatchesItsReference) {
   const fs::path reference = referencePath(scene.name);
   if (environment("MEADOWLEX_UPDATE_SCENES") == "1") {
     fs::create_directories(reference.parent_path());
-    ASSERT_TRUE(tarsel::saveImagePng(0, reference.c_str()));
+    ASSERT_TRUE(tarsel::saveImagePng(meadowlex::SLOT_FRAME, reference.c_str()));
     GTEST_SKIP() << "wrote the reference " << reference;
   }
   const RgbImage expected = readPng(reference);
@@ -144,7 +145,7 @@ TEST_P(ShippedScene, MatchesItsReference) {
   const int differing = differingPixels(expected);
   if (differing > 0) {
     const fs::path rendered = fs::absolute(std::string(scene.name) + ".png");
-    tarsel::saveImagePng(0, rendered.c_str());
+    tarsel::saveImagePng(meadowlex::SLOT_FRAME, rendered.c_str());
     FAIL() << differing << " pixels differ from " << reference << "; the rendered scene is " << rendered;
   }
 }

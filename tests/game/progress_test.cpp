@@ -234,7 +234,9 @@ TEST_F(ProgressTest, WarningTicksOverTheLastUnits) {
     clockWarningStep();
   }
   // Halves 10 down to 1: even halves tick A, odd ones B.
-  EXPECT_EQ(playedSounds(), (std::vector<uint32_t>{27, 28, 27, 28, 27, 28, 27, 28, 27, 28}));
+  std::vector<uint32_t> ticks;
+  for (int half = 10; half >= 1; --half) ticks.push_back(half % 2 == 0 ? SOUND_TIME_A : SOUND_TIME_B);
+  EXPECT_EQ(playedSounds(), ticks);
 }
 
 TEST_F(ProgressTest, ContinuedGameCanBeContinuedOnlyOnce) {

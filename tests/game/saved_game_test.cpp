@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -5,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/random.h"
 #include "game/level.h"
 #include "game/saved_game.h"
 #include "game/tracing.h"
@@ -17,9 +19,19 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes readSaveFile() {
-  std::ifstream in(kSavedGameFile, std::ios::binary);
+Bytes readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+Bytes readSaveFile() { return readFile(kSavedGameFile); }
+
+// Where two files first differ, for a failure message.
+std::string firstDifference(const Bytes& a, const Bytes& b) {
+  size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", first difference at byte " +
+         std::to_string(at);
 }
 
 void writeSaveFile(const Bytes& bytes) {
@@ -53,6 +65,38 @@ class SavedGameTest : public GameTest {
     selectCell(game.wordPathX[0][1], game.wordPathY[0][1]);
   }
 };
+
+// A level in play generated from a word list of the test's own (the shipped
+// lists may change): one hidden word found and flying off the list, two
+// letters of another selected, extra words found, points pending.
+void playFixedLevel() {
+  loadWords(withAlphabet({"bead", "bear", "beat", "bone", "bore", "cane", "care", "cart", "coat", "code", "core",
+                          "dare", "date", "dear", "dine", "done", "dote", "earn", "east", "neat", "nest", "note",
+                          "oars", "rate", "read", "rest", "road", "roast", "rode", "rose", "sane", "seat", "send",
+                          "snore", "soar", "stone", "store", "tear", "tend", "tone", "torn", "trade", "tread"}),
+            withAlphabet({"ado", "arc", "bar", "ore", "tar"}));
+  tarsel::seedRandom(1);  // as at start-up: generation draws before it seeds from the clock
+  GameState& game = gameState();
+  game.difficulty = 2;
+  game.level = 9;
+  generateLevel(9);
+  game.levelRunning = 1;
+  game.score = 4321;
+  game.wordsFound = 11;
+  game.extraWords = 5;
+  game.extraWordsThisLevel = 2;
+  game.clock = 97;
+  for (int i = 0; i < wordTextLength(game, 1); ++i) selectCell(game.wordPathX[1][i], game.wordPathY[1][i]);
+  completeWord(true);
+  selectCell(game.wordPathX[0][0], game.wordPathY[0][0]);
+  selectCell(game.wordPathX[0][1], game.wordPathY[0][1]);
+  game.pendingScore += 7;
+}
+
+std::string fixturePath(const char* name) {
+  const char* root = std::getenv("MEADOWLEX_FIXTURES");
+  return std::string(root != nullptr ? root : "tests/fixtures") + "/saves/" + name;
+}
 
 TEST_F(SavedGameTest, ImageLayout) {
   GameState& game = gameState();
@@ -349,6 +393,37 @@ TEST_F(SavedGameFaultTest, FailedInvalidationLeavesNoGameToContinue) {
     EXPECT_EQ(save_test::temporaryFiles(), std::vector<std::string>{});
     EXPECT_EQ(tarsel::openFileCount(), 0);
   }
+}
+
+// fixtures/saves/meadowback.dat was written by saveGame for the state that
+// playFixedLevel builds (by the field-by-field writer that came before the
+// layout table): the same state must give the same bytes, and the file must
+// load and save again unchanged.
+TEST_F(SavedGameTest, RealGameGivesTheKnownFileAndReadsBackToItByteForByte) {
+  ASSERT_NE(saveImageBuffer(), nullptr);
+  std::memset(saveImageBuffer(), 0, kSaveImageSize);  // no bytes left over from another case's image
+  playFixedLevel();
+  const GameState& game = gameState();
+  ASSERT_GE(game.hiddenTotal, 4);
+  ASSERT_GT(game.wordState[1], 0) << "word 1 is flying off";
+  ASSERT_EQ(game.selectionLength, 2);
+  const int32_t credited = game.score + game.pendingScore;
+  saveGame();
+  const Bytes known = readFile(fixturePath("meadowback.dat"));
+  ASSERT_EQ(known.size(), kSaveImageSize + tarsel::kTrailerSize) << fixturePath("meadowback.dat");
+  const Bytes written = readSaveFile();
+  EXPECT_TRUE(written == known) << "the saved game of a known state is no longer the known file: "
+                                << firstDifference(written, known);
+
+  writeSaveFile(known);
+  resetGameState();
+  ASSERT_TRUE(loadGame());
+  EXPECT_EQ(gameState().score, credited);
+  EXPECT_STREQ(gameState().wordText[1], "");
+  saveGame();
+  const Bytes again = readSaveFile();
+  EXPECT_TRUE(again == known) << "loading the known file and saving it again changed it: "
+                              << firstDifference(again, known);
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ TEST_F(SettingsValuesTest, ValueInOtherLetterCaseSelectsItsIndex) {
   EXPECT_EQ(settingsValues().effectsLevel, 1);
   EXPECT_EQ(settingsValues().screenMode, 1);
   EXPECT_STREQ(settingValueName(SETTING_SOUND_VOLUME, settingsValues().soundVolume), "Quiet");
-  playSoundAtVolume(12, 0);
-  EXPECT_EQ(heard(), (std::vector<std::pair<uint32_t, int32_t>>{{12, 60}}));
+  playSoundAtVolume(SOUND_FIRST_SELECT + 3, 0);
+  EXPECT_EQ(heard(), (std::vector<std::pair<uint32_t, int32_t>>{{SOUND_FIRST_SELECT + 3, 60}}));
   saveGameSettings();
   EXPECT_EQ(storedValue("SoundVolume"), "Quiet");
   EXPECT_EQ(storedValue("EffectsLevel"), "Reduced");
@@ -90,17 +90,17 @@ TEST_F(SettingsValuesTest, VolumeByIndexAndOffPlaysNothing) {
   for (int32_t index = 0; index < 4; ++index) {
     heard().clear();
     settingsValues().soundVolume = index;
-    playSoundAtVolume(0, 0);
+    playSoundAtVolume(SOUND_WORD_FOUND, 0);
     ASSERT_EQ(heard().size(), 1u);
     EXPECT_EQ(heard()[0].second, volumes[index]);
   }
   writeConfig({{"SoundVolume", "Off"}});
   loadGameSettings();
   heard().clear();
-  EXPECT_EQ(playSoundAtVolume(17, 0), 17);
+  EXPECT_EQ(playSoundAtVolume(SOUND_FIRST_SELECT + 8, 0), SOUND_FIRST_SELECT + 8);
   EXPECT_TRUE(heard().empty());
   settingsValues().soundVolume = 9;
-  EXPECT_EQ(playSoundAtVolume(5, 0), 5);
+  EXPECT_EQ(playSoundAtVolume(SOUND_GROW_FIRST, 0), SOUND_GROW_FIRST);
   EXPECT_TRUE(heard().empty());
 }
 

@@ -104,39 +104,51 @@ class TracingTest : public GameTest {
 const std::vector<Step> kRose = {press(0, 2), press(1, 2), press(0, 1), press(1, 1)};
 const std::vector<Step> kDoes = {press(2, 2), press(1, 2), press(1, 1), press(0, 1)};
 
-std::vector<Step> join(std::initializer_list<std::vector<Step>> parts) {
-  std::vector<Step> all;
+template <typename T>
+std::vector<T> join(std::initializer_list<std::vector<T>> parts) {
+  std::vector<T> all;
   for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
   return all;
 }
 
+// The sounds of selecting the first to the n-th letter, in turn.
+std::vector<uint32_t> letters(int n) {
+  std::vector<uint32_t> sounds;
+  for (int i = 0; i < n; ++i) sounds.push_back(SOUND_FIRST_SELECT + static_cast<uint32_t>(i));
+  return sounds;
+}
+
 TEST_F(TracingTest, TableOfTraces) {
   const std::vector<TraceCase> cases = {
-      {"tap and tap again empties with the rubbish sound", {press(0, 0), press(0, 0)}, "", {9, 25}, 0, 4, 0},
-      {"a cell that is no neighbour is ignored silently", {press(0, 0), press(2, 2)}, "C", {9}, 0, 4, 0},
+      {"tap and tap again empties with the rubbish sound", {press(0, 0), press(0, 0)}, "",
+       join({letters(1), {SOUND_WORD_RUBBISH}}), 0, 4, 0},
+      {"a cell that is no neighbour is ignored silently", {press(0, 0), press(2, 2)}, "C", letters(1), 0, 4, 0},
       {"tapping the last letter completes a hidden word",
-       {press(0, 0), press(1, 0), press(2, 0), press(2, 0)}, "", {9, 10, 11, 0}, 30, 3, 0},
+       {press(0, 0), press(1, 0), press(2, 0), press(2, 0)}, "", join({letters(3), {SOUND_WORD_FOUND}}), 30, 3,
+       0},
       {"tapping the last letter of a non-word keeps the selection",
-       {press(0, 0), press(1, 1), press(2, 1), press(2, 1)}, "Cea", {9, 10, 11}, 0, 4, 0},
+       {press(0, 0), press(1, 1), press(2, 1), press(2, 1)}, "Cea", letters(3), 0, 4, 0},
       {"pressing the second of five cuts back to two",
-       join({kRose, {press(2, 1), press(1, 2)}}), "Ro", {9, 10, 11, 12, 13, 23}, 0, 4, 0},
+       join({kRose, {press(2, 1), press(1, 2)}}), "Ro", join({letters(5), {SOUND_WORD_GO_BACK}}), 0, 4, 0},
       {"pressing the first of five empties the selection",
-       join({kRose, {press(2, 1), press(0, 2)}}), "", {9, 10, 11, 12, 13, 25}, 0, 4, 0},
+       join({kRose, {press(2, 1), press(0, 2)}}), "", join({letters(5), {SOUND_WORD_RUBBISH}}), 0, 4, 0},
       {"dragging over a selected cell keeps it; the release completes",
-       {press(0, 1), drag(1, 1), drag(0, 1), drag(2, 1), kRelease}, "", {9, 10, 11, 0}, 30, 3, 0},
-      {"a plain tap and release completes nothing", {press(0, 0), kRelease}, "C", {9}, 0, 4, 0},
-      {"the word bar rejects a non-word", {press(0, 0), press(1, 1), kBar}, "", {9, 10, 25}, 0, 4, 0},
+       {press(0, 1), drag(1, 1), drag(0, 1), drag(2, 1), kRelease}, "", join({letters(3), {SOUND_WORD_FOUND}}), 30,
+       3, 0},
+      {"a plain tap and release completes nothing", {press(0, 0), kRelease}, "C", letters(1), 0, 4, 0},
+      {"the word bar rejects a non-word", {press(0, 0), press(1, 1), kBar}, "",
+       join({letters(2), {SOUND_WORD_RUBBISH}}), 0, 4, 0},
       {"extra words earn 10 L + 20 n", join({kRose, {kBar}, kDoes, {kBar}}), "",
-       {9, 10, 11, 12, 1, 9, 10, 11, 12, 1}, 60 + 80, 4, 2},
+       join({letters(4), {SOUND_BONUS_WORD}, letters(4), {SOUND_BONUS_WORD}}), 60 + 80, 4, 2},
       {"an extra word found before is rejected", join({kRose, {kBar}, kRose, {kBar}}), "",
-       {9, 10, 11, 12, 1, 9, 10, 11, 12, 25}, 60, 4, 1},
+       join({letters(4), {SOUND_BONUS_WORD}, letters(4), {SOUND_WORD_RUBBISH}}), 60, 4, 1},
       {"a ninth letter is refused",
        {press(0, 0), press(1, 0), press(2, 0), press(2, 1), press(1, 1), press(0, 1), press(0, 2), press(1, 2),
         press(2, 2)},
-       "Cataesro", {9, 10, 11, 12, 13, 14, 15, 16}, 0, 4, 0},
+       "Cataesro", letters(8), 0, 4, 0},
       {"a found word whose letters stay cannot be completed again",
        {press(0, 1), press(1, 1), press(2, 0), press(2, 0), press(0, 1), press(1, 1), press(2, 0), kBar}, "",
-       {9, 10, 11, 0, 9, 10, 11, 25}, 30, 3, 0},
+       join({letters(3), {SOUND_WORD_FOUND}, letters(3), {SOUND_WORD_RUBBISH}}), 30, 3, 0},
   };
   for (const TraceCase& c : cases) {
     SCOPED_TRACE(c.name);

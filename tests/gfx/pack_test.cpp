@@ -86,7 +86,9 @@ Bytes testPicture(int width, int height) {
 // Independent reference of the 16-bit conversion: per row, errors start at
 // zero; a pixel that packs to the key stays the key and clears the errors;
 // otherwise half the carried error is added, clamped, packed, and the bits
-// lost by packing (3 per channel, 2 for a 6-bit green) are carried on.
+// lost by packing (3 per channel, 2 for a 6-bit green) are carried on, except
+// that a pixel whose dithered colour would be the key keeps its own packed
+// colour and clears the errors.
 std::vector<uint16_t> referenceDither(const Bytes& rgb, int width, int height, bool is565) {
   auto pack = [is565](int r, int g, int b) {
     return is565 ? uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3))
@@ -98,14 +100,14 @@ std::vector<uint16_t> referenceDither(const Bytes& rgb, int width, int height, b
     int er = 0, eg = 0, eb = 0;
     for (int x = 0; x < width; ++x) {
       const uint8_t* p = &rgb[3 * (size_t(y) * width + x)];
-      if (pack(p[0], p[1], p[2]) == key) {
-        out.push_back(key);
-        er = eg = eb = 0;
-        continue;
-      }
       const int r = std::min(255, p[0] + er / 2);
       const int g = std::min(255, p[1] + eg / 2);
       const int b = std::min(255, p[2] + eb / 2);
+      if (pack(p[0], p[1], p[2]) == key || pack(r, g, b) == key) {
+        out.push_back(pack(p[0], p[1], p[2]));
+        er = eg = eb = 0;
+        continue;
+      }
       out.push_back(pack(r, g, b));
       er = er / 2 + r % 8;
       eg = eg / 2 + g % (is565 ? 4 : 8);
@@ -159,6 +161,28 @@ TEST_F(PackTest, TwentyFourBitPacksDitherToTheReferenceWithKeysExact) {
     EXPECT_EQ(imageSlot(10)->bytesPerPixel, 2);
     EXPECT_EQ(slotWords(10), referenceDither(rgb, kW, kH, c.format != 1));  // 24 and 32 bits draw as 5-6-5
     EXPECT_EQ(slotWords(10)[3], colourKey());
+  }
+}
+
+// Colours just below the key, whose carried error would push them onto it,
+// keep their own packed colour beside exact key pixels.
+TEST_F(PackTest, ColoursJustBelowTheKeyKeepTheirOwnColour) {
+  Bytes rgb;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      if (x == 4) rgb.insert(rgb.end(), {128, 0, 168});
+      else rgb.insert(rgb.end(), {uint8_t(127 - y), uint8_t(y), uint8_t(167 - x % 3)});
+    }
+  }
+  writeFile("data/near-key.tpk", buildPack({kW, kH, 24, true}, rgb));
+  for (const uint8_t format : {FORMAT_565, FORMAT_555}) {
+    SCOPED_TRACE(int{format});
+    setPixelFormat(format);
+    setColourKey(128, 0, 168);
+    ASSERT_TRUE(loadImagePack(10, "data/near-key.tpk", 16));
+    const std::vector<uint16_t> words = slotWords(10);
+    EXPECT_EQ(words, referenceDither(rgb, kW, kH, format == FORMAT_565));
+    for (int i = 0; i < kW * kH; ++i) EXPECT_EQ(words[size_t(i)] == colourKey(), i % kW == 4) << i;
   }
 }
 

@@ -119,7 +119,8 @@ double crossingRate(const std::vector<int16_t>& s) {
 
 TEST_F(ShippedSounds, SelectionClipsRiseInPitch) {
   double previous = 0;
-  for (uint32_t id = 9; id <= 18; ++id) {  // Sel1.wav to Sel10.wav
+  for (uint32_t id = meadowlex::SOUND_FIRST_SELECT; id < meadowlex::SOUND_FIRST_SELECT + meadowlex::kSelectSounds;
+       ++id) {  // Sel1.wav to Sel10.wav
     const double rate = crossingRate(samples(id));
     EXPECT_GT(rate, previous * 1.05) << "sound id " << id;
     previous = rate;

@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "formats/dic_writer.h"
+#include "gfx/gfx_core_fixture.h"
 #include "gfx/image.h"
+#include "gfx/pack.h"
 #include "storage/signed_file.h"
 #include "tools_support.h"
 
@@ -95,6 +97,46 @@ TEST(ToolImages, TransparentPngPixelsBecomeTheColourKey) {
   ASSERT_EQ(tool("png2tpk alpha.png alpha.tpk").exitCode, 0);
   ASSERT_EQ(tool("tpk2png alpha.tpk alpha-back.png").exitCode, 0);
   EXPECT_EQ(readPng("alpha-back.png").pixels, (Bytes{10, 20, 30, 128, 0, 168}));
+}
+
+// Art drawn in a colour one step below the colour key (128, 0, 168) in red
+// and blue must not dither into the key when the game loads it at 16 bits,
+// or its pixels become holes: png2tpk packs it as 24 bits, the engine's
+// loader dithers it, in both 16-bit families. Key pixels in the same rows
+// stay exactly the key.
+class ToolImagesLoaded : public gfxtest::GfxCoreTest {};
+
+TEST_F(ToolImagesLoaded, ColoursNextToTheKeyNeverDitherIntoHoles) {
+  constexpr uint32_t kWidth = 24, kHeight = 6, kKeyColumn = 9;
+  Rgb source{kWidth, kHeight, {}};
+  for (uint32_t y = 0; y < kHeight; ++y) {
+    for (uint32_t x = 0; x < kWidth; ++x) {
+      const bool key = x == kKeyColumn;
+      source.pixels.insert(source.pixels.end(), {uint8_t(key ? 128 : 127), 0, uint8_t(key ? 168 : 167)});
+    }
+  }
+  ASSERT_TRUE(writePng("near-key.png", source, false));
+  const RunResult r = tool("png2tpk near-key.png near-key.tpk");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_TRUE(tarsel::setProgramDirectory(std::filesystem::current_path().string().c_str()));
+  for (const uint8_t format : {tarsel::FORMAT_565, tarsel::FORMAT_555}) {
+    SCOPED_TRACE(int{format});
+    tarsel::setPixelFormat(format);
+    tarsel::setColourKey(128, 0, 168);
+    ASSERT_TRUE(tarsel::loadImagePack(1, "near-key.tpk", tarsel::PACK_DEPTH_16));
+    const tarsel::ImageSlot* slot = tarsel::imageSlot(1);
+    ASSERT_EQ(slot->bytesPerPixel, 2);
+    const auto* pixels = reinterpret_cast<const uint16_t*>(slot->pixels);
+    int holes = 0;
+    for (uint32_t y = 0; y < kHeight; ++y) {
+      for (uint32_t x = 0; x < kWidth; ++x) {
+        const bool keyed = pixels[y * kWidth + x] == tarsel::colourKey();
+        if (x == kKeyColumn) EXPECT_TRUE(keyed) << "key pixel " << x << ", " << y;
+        else holes += keyed ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(holes, 0) << "of " << (kWidth - 1) * kHeight << " pixels next to the key";
+  }
 }
 
 // --- sounds ---

@@ -90,7 +90,9 @@ bool writeContactSheet(const Review& review, const std::string& path) {
   useBoldFont(cr, 12);
   int x = 8, y = 8, rowHeight = 0;
   for (const auto& [id, s] : review.sprites) {
-    const bool maskOnly = id == 1 || id == 87 || (id >= 170 && id <= 178);
+    const auto sprite = static_cast<uint32_t>(id);
+    const bool maskOnly = sprite == SPRITE_TITLE_STRIP || sprite == SPRITE_LETTER_SHADOW ||
+                          (sprite >= SPRITE_MESSAGE_BOX && sprite < SPRITE_MESSAGE_BOX + kMessageBoxParts);
     const Frame cell = contactCell(s, maskOnly);
     const int w = cell.width() * kContactZoom, h = cell.height() * kContactZoom + 16;
     if (x + w > kContactWidth) {
@@ -136,14 +138,14 @@ void drawStem(Frame& frame, const Review& r, int x, int y) {
   const int segments = (234 - by) / 8 + 1;
   const float shift = (8.0f * y - 16) / ((235 - by) * 0.125f);
   float sx = static_cast<float>(baseX(x, y) + 33 - 8 * y);
-  for (int k = 0; k < segments; ++k, sx += shift) frame.draw(r.sprites.at(89), static_cast<int>(sx), 256 - 8 * k, true);
+  for (int k = 0; k < segments; ++k, sx += shift) frame.draw(r.sprites.at(SPRITE_STEM), static_cast<int>(sx), 256 - 8 * k, true);
 }
 
 void drawFlower(Frame& frame, const Review& r, int x, int y, char letter, int uses, bool selected) {
   const int bx = baseX(x, y), by = baseY(y);
-  frame.draw(r.sprites.at(59), bx - 11, by - 11);
-  frame.draw(r.sprites.at(16 + std::min(uses - 1, 4)), bx, by);
-  const CutSprite& glyph = r.sprites.at(letter + 303);
+  frame.draw(r.sprites.at(SPRITE_PETAL_RING), bx - 11, by - 11);
+  frame.draw(r.sprites.at(SPRITE_FLOWER_CENTRE + std::min(uses - 1, 4)), bx, by);
+  const CutSprite& glyph = r.sprites.at(letter + kLetterSpriteOffset);
   const int lx = bx - glyph.width / 2 + 21, ly = by - glyph.height / 2 + 21;
   if (selected) {
     const Rgb shadowColour{20, 20, 40};
@@ -152,8 +154,8 @@ void drawFlower(Frame& frame, const Review& r, int x, int y, char letter, int us
   frame.drawAlpha(glyph, lx, ly, 100);
   if (selected) {
     const Rgb glowColour{150, 150, 96};
-    frame.drawAlpha(r.sprites.at(24), bx, by, 100, &glowColour);
-    frame.drawAlpha(r.sprites.at(24), bx - 2, by - 2, 100);
+    frame.drawAlpha(r.sprites.at(SPRITE_GLOW), bx, by, 100, &glowColour);
+    frame.drawAlpha(r.sprites.at(SPRITE_GLOW), bx - 2, by - 2, 100);
   }
 }
 
@@ -162,7 +164,7 @@ void drawWordList(Frame& frame, const Review& r) {
   for (int k = 0; k < 6; ++k) {
     const int row = k / 3, column = k % 3;
     const int x = 78 * column - (row % 2 ? 4 : 0), y = 16 * row + 264 + 4 * row + 5;
-    frame.drawAlpha(r.sprites.at(35), x + 2, y, 100);
+    frame.drawAlpha(r.sprites.at(SPRITE_WORD_SLOT), x + 2, y, 100);
     const int width = frame.textWidth(r.glyphs, kShown[k]);
     int cx = x + 38 - width / 2;
     for (int i = 0; kShown[k][i] != 0; ++i) {
@@ -188,41 +190,41 @@ Frame playScene(const Review& r) {
     }
   }
   // Links S -> T (down, 4) and T -> A (right, 2).
-  frame.draw(r.sprites.at(27 + 4), (0 * 52) / 2 + 18 + 7, 8 + (1 * 52) / 2 + 34);
-  frame.draw(r.sprites.at(27 + 2), (1 * 52) / 2 + 18 + 7, 8 + (2 * 52) / 2 + 34);
+  frame.draw(r.sprites.at(SPRITE_LINK + 4), (0 * 52) / 2 + 18 + 7, 8 + (1 * 52) / 2 + 34);
+  frame.draw(r.sprites.at(SPRITE_LINK + 2), (1 * 52) / 2 + 18 + 7, 8 + (2 * 52) / 2 + 34);
   frame.draw(rowsOf(r.desktop, 264, 56, 240), 0, 264, true);
-  frame.draw(r.sprites.at(50), 73, 250);
+  frame.draw(r.sprites.at(SPRITE_WORD_BAR), 73, 250);
   frame.text(r.glyphs, 120, 251, "STA", true, true);
-  frame.draw(rowsOf(r.sprites.at(49), 0, 13, 40), 175, 8, true);
+  frame.draw(rowsOf(r.sprites.at(SPRITE_CLOCK_BAR), 0, 13, 40), 175, 8, true);
   frame.text(r.glyphs, 32, 7, "1230", true, true);
   drawWordList(frame, r);
   const Rgb petalColour{255, 220, 235};
-  frame.drawAlpha(r.sprites.at(37), 200, 120, 100, &petalColour);
-  frame.drawAlpha(r.sprites.at(40), 180, 150, 100, &petalColour);
+  frame.drawAlpha(r.sprites.at(SPRITE_PETAL), 200, 120, 100, &petalColour);
+  frame.drawAlpha(r.sprites.at(SPRITE_PETAL + 3), 180, 150, 100, &petalColour);
   return frame;
 }
 
 void drawBackground(Frame& frame, const Review& r) {
   for (int x = 0; x < 240; x += 60) {
-    for (int k = 0; k < 7; ++k) frame.draw(r.sprites.at(15), x, 60 * k - 40, true);
+    for (int k = 0; k < 7; ++k) frame.draw(r.sprites.at(SPRITE_BACKGROUND_TILE), x, 60 * k - 40, true);
   }
   const Rgb colours[] = {{240, 200, 80}, {120, 230, 90}, {250, 140, 60}, {200, 220, 70}};
   for (int i = 0; i < 8; ++i) {
     const int x = 32 * i - 16, y = (i * 97) % 300 - 20;
-    frame.drawAlpha(r.sprites.at(84 + i % 3), x, y, 100, &colours[i % 4]);
-    frame.drawAlpha(r.sprites.at(37 + i), x + 8, y + 8, 100);
+    frame.drawAlpha(r.sprites.at(SPRITE_FALLING_FLOWER + i % kFallingFlowerFrames), x, y, 100, &colours[i % 4]);
+    frame.drawAlpha(r.sprites.at(SPRITE_PETAL + i), x + 8, y + 8, 100);
   }
 }
 
 void drawButton(Frame& frame, const Review& r, int cx, int y, int tiles, const char* label) {
-  const int tw = r.sprites.at(90).width;
+  const int tw = r.sprites.at(SPRITE_BUTTON).width;
   const int left = cx - tw * tiles / 2;
   for (int k = 0; k < tiles; ++k) {
-    const int tile = k == 0 ? 90 : (k == tiles - 1 ? 92 : 91);
+    const uint32_t tile = SPRITE_BUTTON + (k == 0 ? 0 : (k == tiles - 1 ? 2 : 1));
     frame.drawAlpha(r.sprites.at(tile), left + tw * k + 3, y + 3, 50, &kBlack);
   }
   for (int k = 0; k < tiles; ++k) {
-    const int tile = k == 0 ? 90 : (k == tiles - 1 ? 92 : 91);
+    const uint32_t tile = SPRITE_BUTTON + (k == 0 ? 0 : (k == tiles - 1 ? 2 : 1));
     frame.drawAlpha(r.sprites.at(tile), left + tw * k, y, 100);
   }
   frame.text(r.glyphs, cx, y + 4, label, true, true);
@@ -231,17 +233,18 @@ void drawButton(Frame& frame, const Review& r, int cx, int y, int tiles, const c
 Frame titleScene(const Review& r) {
   Frame frame(240, 320);
   drawBackground(frame, r);
-  const CutSprite& logo = r.sprites.at(7);
+  const CutSprite& logo = r.sprites.at(SPRITE_LOGO);
   frame.drawAlpha(logo, 120 - logo.width / 2, 30, 100);
   static const char* const kMenu[] = {"Play Game", "High Scores", "Options", "Instructions", "Exit"};
   for (int i = 0; i < 5; ++i) drawButton(frame, r, 120, 114 + 32 * i, 7, kMenu[i]);
-  const CutSprite& strip = r.sprites.at(1);
+  const CutSprite& strip = r.sprites.at(SPRITE_TITLE_STRIP);
   frame.drawAlpha(strip, 120 - strip.width / 2, 301, 75, &kWhite);
-  const int version[] = {191, 194, 192, 193, 192, 194};
-  int vx = 240 - 32 - r.sprites.at(191).height;
-  for (int id : version) {
+  const uint32_t version[] = {SPRITE_VERSION_V,    SPRITE_VERSION_DIGIT + 1, SPRITE_VERSION_DOT,
+                              SPRITE_VERSION_DIGIT, SPRITE_VERSION_DOT,       SPRITE_VERSION_DIGIT + 1};
+  int vx = 240 - 32 - r.sprites.at(SPRITE_VERSION_V).height;
+  for (const uint32_t id : version) {
     frame.blend(r.sprites.at(id), vx, 8, 50);
-    vx += id == 192 ? 4 : 6;
+    vx += id == SPRITE_VERSION_DOT ? 4 : 6;
   }
   return frame;
 }
@@ -252,7 +255,7 @@ void drawMessageBox(Frame& frame, const Review& r, int columns, int rows, int li
   for (int row = 0; row < tileRows; ++row) {
     for (int column = 0; column < columns; ++column) {
       const int part = (row == 0 ? 0 : row == tileRows - 1 ? 6 : 3) + (column == 0 ? 0 : column == columns - 1 ? 2 : 1);
-      frame.drawAlpha(r.sprites.at(170 + part), left + 16 * column, top + 16 * row, 50, &kBlack);
+      frame.drawAlpha(r.sprites.at(SPRITE_MESSAGE_BOX + part), left + 16 * column, top + 16 * row, 50, &kBlack);
     }
   }
 }
@@ -264,8 +267,8 @@ Frame instructionsScene(const Review& r) {
   frame.text(r.glyphs, 120, 25, "Instructions (1/4)", true, true);
   static const char* const kLines[] = {"Tap adjacent", "letters to link", "them. Find the", "hidden words!"};
   for (int i = 0; i < 4; ++i) frame.text(r.glyphs, 8, 70 + 16 * i, kLines[i], false, true);
-  frame.draw(r.sprites.at(8), 140, 80, true);
-  frame.draw(r.sprites.at(9), 140, 180, true);
+  frame.draw(r.sprites.at(SPRITE_PICTURE_BOARD), 140, 80, true);
+  frame.draw(r.sprites.at(SPRITE_PICTURE_WORD_BAR), 140, 180, true);
   drawButton(frame, r, 120, 280, 4, "Back");
   frame.text(r.glyphs, 120, 250, "0123456789 !?.,:;'()-+*/@#$%&", true, false);
   return frame;

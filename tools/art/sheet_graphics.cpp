@@ -14,7 +14,7 @@ namespace {
 enum class Finish : uint8_t { Keyed, Opaque };
 
 struct PainterRow {
-  uint16_t firstId;
+  uint32_t firstId;
   Painter painter;
   Finish finish;
 };
@@ -25,24 +25,37 @@ struct PainterRow {
 constexpr Rgb kOpaqueBacking{0, 0, 0};
 
 constexpr PainterRow kPainters[] = {
-    {15, paintBackgroundTile, Finish::Opaque}, {89, paintStem, Finish::Opaque},
-    {49, paintClockBar, Finish::Opaque},       {83, paintClockBlink, Finish::Keyed},
-    {88, paintLetterCover, Finish::Keyed},     {87, paintLetterShadow, Finish::Keyed},
-    {50, paintWordBar, Finish::Keyed},         {1, paintTitleStrip, Finish::Keyed},
-    {191, paintVersionGlyph, Finish::Keyed},   {35, paintWordSlot, Finish::Keyed},
-    {16, paintFlowerHead, Finish::Keyed},      {59, paintPetalRing, Finish::Keyed},
-    {400, paintBoardLetter, Finish::Keyed},    {37, paintPetal, Finish::Keyed},
-    {84, paintFallingFlower, Finish::Keyed},   {24, paintGlow, Finish::Keyed},
-    {27, paintLink, Finish::Keyed},            {170, paintMessageFrame, Finish::Keyed},
-    {100, paintKeyCap, Finish::Keyed},         {182, paintFrameTile, Finish::Keyed},
-    {90, paintButtonTile, Finish::Keyed},      {95, paintButtonTile, Finish::Keyed},
-    {7, paintLogo, Finish::Keyed},             {8, paintPictureBoard, Finish::Opaque},
-    {9, paintPictureWordBar, Finish::Opaque},  {12, paintPictureWordList, Finish::Opaque},
+    {SPRITE_BACKGROUND_TILE, paintBackgroundTile, Finish::Opaque},
+    {SPRITE_STEM, paintStem, Finish::Opaque},
+    {SPRITE_CLOCK_BAR, paintClockBar, Finish::Opaque},
+    {SPRITE_CLOCK_BLINK, paintClockBlink, Finish::Keyed},
+    {SPRITE_LETTER_COVER, paintLetterCover, Finish::Keyed},
+    {SPRITE_LETTER_SHADOW, paintLetterShadow, Finish::Keyed},
+    {SPRITE_WORD_BAR, paintWordBar, Finish::Keyed},
+    {SPRITE_TITLE_STRIP, paintTitleStrip, Finish::Keyed},
+    {SPRITE_VERSION_V, paintVersionGlyph, Finish::Keyed},
+    {SPRITE_WORD_SLOT, paintWordSlot, Finish::Keyed},
+    {SPRITE_FLOWER_CENTRE, paintFlowerHead, Finish::Keyed},
+    {SPRITE_PETAL_RING, paintPetalRing, Finish::Keyed},
+    {SPRITE_LETTER_A, paintBoardLetter, Finish::Keyed},
+    {SPRITE_PETAL, paintPetal, Finish::Keyed},
+    {SPRITE_FALLING_FLOWER, paintFallingFlower, Finish::Keyed},
+    {SPRITE_GLOW, paintGlow, Finish::Keyed},
+    {SPRITE_LINK, paintLink, Finish::Keyed},
+    {SPRITE_MESSAGE_BOX, paintMessageFrame, Finish::Keyed},
+    {SPRITE_KEY_CAP, paintKeyCap, Finish::Keyed},
+    {SPRITE_FRAME_TILE, paintFrameTile, Finish::Keyed},
+    {SPRITE_BUTTON, paintButtonTile, Finish::Keyed},
+    {SPRITE_FONT_BUTTON, paintButtonTile, Finish::Keyed},
+    {SPRITE_LOGO, paintLogo, Finish::Keyed},
+    {SPRITE_PICTURE_BOARD, paintPictureBoard, Finish::Opaque},
+    {SPRITE_PICTURE_WORD_BAR, paintPictureWordBar, Finish::Opaque},
+    {SPRITE_PICTURE_WORD_LIST, paintPictureWordList, Finish::Opaque},
 };
 
 // ---- internal helpers ----
 
-const PainterRow* painterFor(uint16_t firstId) {
+const PainterRow* painterFor(uint32_t firstId) {
   for (const PainterRow& row : kPainters) {
     if (row.firstId == firstId) return &row;
   }

@@ -1,8 +1,11 @@
 // dump-save: the saved game "meadowback.dat" as JSON. The file is a fixed
 // 4968-byte image followed by one or more 32-byte trailers (a save that wrote
 // nothing still signs the file again); the image of a valid game is read
-// field by field, an invalidated one shows its two flags only.
+// field by field along the game's layout table, an invalidated one shows its
+// two flags only.
 #include "dump_support.h"
+#include "game/save_layout.h"
+#include "game/saved_game.h"
 #include "json.h"
 #include "storage/signed_file.h"
 #include "tool.h"
@@ -11,75 +14,40 @@ namespace meadowlex::tool {
 
 namespace {
 
-constexpr size_t kImageBytes = 4968;
-constexpr int kSelectionSteps = 8;
-constexpr int kHiddenWordSlots = 80;
-constexpr int kHintCount = 4;
-constexpr int kBoardSide = 5;
-
-// The header fields after the selection, in file order (offsets 34 to 65).
-const char* const kHeaderFields[] = {
-    "extraWords", "extraWordsThisLevel", "score", "difficulty", "level", "wordsFound",
-    "selectionLength", "hiddenRemaining", "hiddenTotal", "levelRunning", "clockStep", "clock",
-    "boardRows", "boardColumns", "boardFirstColumn"};
-
-void dumpSelection(ByteCursor& cursor, JsonWriter& json) {
-  json.beginArray("selection");
-  for (int i = 0; i < kSelectionSteps; ++i) {
-    json.beginObject();
-    for (const char* key : {"x", "y", "linkX", "linkY"}) json.number(static_cast<int8_t>(cursor.u8()), key);
-    json.end();
-  }
-  json.end();
-}
-
-void dumpHeaderFields(ByteCursor& cursor, JsonWriter& json) {
-  for (const std::string key : kHeaderFields) {
-    if (key == "score") {
-      json.number(cursor.s32(), key.c_str());
-    } else if (key == "selectionLength") {
-      json.number(cursor.u16(), key.c_str());
+// Shows each field of the layout table as it is read from the image.
+class SaveDumper final : public SaveLayoutVisitor {
+ public:
+  SaveDumper(ByteCursor& cursor, JsonWriter& json) : cursor_(cursor), json_(json) {}
+  void beginList(const char* key) override { json_.beginArray(key); }
+  void beginGroup(const char* key, SaveShape shape) override {
+    if (shape == SaveShape::Record) {
+      json_.beginObject(key);
     } else {
-      json.number(cursor.s16(), key.c_str());
+      json_.beginArray(key);
     }
   }
-}
-
-void dumpHiddenWord(ByteCursor& cursor, JsonWriter& json) {
-  json.beginObject();
-  json.beginArray("path");
-  for (int j = 0; j < kSelectionSteps; ++j) {
-    json.beginArray();
-    json.number(static_cast<int8_t>(cursor.u8()));
-    json.number(static_cast<int8_t>(cursor.u8()));
-    json.end();
-  }
-  json.end();
-  json.number(cursor.s16(), "value");
-  json.beginArray("hints");
-  for (int h = 0; h < kHintCount; ++h) json.number(cursor.s16());
-  json.end();
-  json.string(cursor.codedText(), "text");
-  json.end();
-}
-
-// The board as rows of cells, row y = 0 to 4, column x = 0 to 4.
-void dumpBoard(ByteCursor& cursor, JsonWriter& json) {
-  json.beginArray("board");
-  for (int y = 0; y < kBoardSide; ++y) {
-    json.beginArray();
-    for (int x = 0; x < kBoardSide; ++x) {
-      json.beginObject();
-      const uint8_t letter = cursor.u8();
-      json.string(letter == 0 ? "" : std::string(1, static_cast<char>(letter)), "letter");
-      json.number(cursor.u8(), "useCount");
-      json.number(cursor.u8(), "selected");
-      json.end();
+  void end() override { json_.end(); }
+  void value(const SaveField& field, const SaveIndex&, const char* key) override {
+    switch (field.kind) {
+      case SaveKind::Int8: json_.number(static_cast<int8_t>(cursor_.u8()), key); break;
+      case SaveKind::UInt8: json_.number(cursor_.u8(), key); break;
+      case SaveKind::Letter: {
+        const uint8_t letter = cursor_.u8();
+        json_.string(letter == 0 ? "" : std::string(1, static_cast<char>(letter)), key);
+        break;
+      }
+      case SaveKind::Int16: json_.number(cursor_.s16(), key); break;
+      case SaveKind::UInt16: json_.number(cursor_.u16(), key); break;
+      case SaveKind::Int32: json_.number(cursor_.s32(), key); break;
+      case SaveKind::Text: json_.string(cursor_.codedText(), key); break;
+      case SaveKind::Group: break;
     }
-    json.end();
   }
-  json.end();
-}
+
+ private:
+  ByteCursor& cursor_;
+  JsonWriter& json_;
+};
 
 }  // namespace
 
@@ -87,14 +55,15 @@ int runDumpSave(const Args& args) {
   if (args.size() != 1) return usageError("dump-save");
   Bytes file;
   if (!readInput(args[0], file)) return kExitFailed;
-  if (file.size() < kImageBytes) {
-    return fail(args[0] + ": not a saved game (" + std::to_string(file.size()) + " bytes, the image alone is 4968)");
+  if (file.size() < kSaveImageSize) {
+    return fail(args[0] + ": not a saved game (" + std::to_string(file.size()) + " bytes, the image alone is " +
+                std::to_string(kSaveImageSize) + ")");
   }
-  ByteCursor cursor(file.data(), kImageBytes);
+  ByteCursor cursor(file.data(), kSaveImageSize);
   JsonWriter json;
   json.beginObject();
   json.string(signatureState(file), "signature");
-  json.number(static_cast<int64_t>((file.size() - kImageBytes) / tarsel::kTrailerSize), "trailers");
+  json.number(static_cast<int64_t>((file.size() - kSaveImageSize) / tarsel::kTrailerSize), "trailers");
   const uint8_t valid = cursor.u8();
   const uint8_t format = cursor.u8();
   json.number(valid, "valid");
@@ -106,16 +75,13 @@ int runDumpSave(const Args& args) {
     json.end();
     return printJson(json.text());
   }
-  dumpSelection(cursor, json);
-  dumpHeaderFields(cursor, json);
-  json.beginArray("hiddenWords");
-  for (int slot = 0; slot < kHiddenWordSlots && cursor.ok(); ++slot) dumpHiddenWord(cursor, json);
+  SaveDumper dumper(cursor, json);
+  walkSaveLayout(dumper);
   json.end();
-  json.string(cursor.codedText(), "currentText");
-  json.string(cursor.codedText(), "shownText");
-  dumpBoard(cursor, json);
-  json.end();
-  if (format != 1) return fail(args[0] + ": not a saved game (format mark " + std::to_string(format) + ", not 1)");
+  if (format != kSaveFormatMark) {
+    return fail(args[0] + ": not a saved game (format mark " + std::to_string(format) + ", not " +
+                std::to_string(kSaveFormatMark) + ")");
+  }
   if (!cursor.ok()) return fail(args[0] + ": damaged saved game (stops at byte " + std::to_string(cursor.offset()) + ")");
   return printJson(json.text());
 }
