@@ -8,6 +8,7 @@
 #include "storage/files.h"
 #include "storage/memory.h"
 #include "storage/signed_file.h"
+#include "storage/whole_file.h"
 
 namespace meadowlex {
 
@@ -249,11 +250,10 @@ bool readSavedImage(uint8_t* buffer) {
   return read == static_cast<int32_t>(kSaveImageSize);
 }
 
-void writeSavedImage(const uint8_t* buffer) {
-  tarsel::FileHandle file = tarsel::openFile(kSavedGameFile, tarsel::FILE_WRITE_SAVED);
-  if (file == nullptr) return;
-  tarsel::writeBytes(file, buffer, static_cast<int32_t>(kSaveImageSize));
-  tarsel::closeFile(file);
+// The image and its trailer replace the old file whole, or not at all.
+bool writeSavedImage(const uint8_t* buffer) {
+  return tarsel::saveWholeFile(kSavedGameFile, tarsel::FILE_WRITE_SAVED, tarsel::SAVE_SIGNED, buffer,
+                               static_cast<int32_t>(kSaveImageSize));
 }
 
 }  // namespace
@@ -289,11 +289,11 @@ size_t buildSaveImage() {
   return out.ok ? out.position : 0;
 }
 
-void saveGame() {
-  if (buildSaveImage() > 0) writeSavedImage(gameState().saveImage);
-  // Signed in any case: with nothing written the file already there gains
-  // one more trailer and still verifies.
-  tarsel::signFile(kSavedGameFile);
+// With no image (a finished game, no buffer) nothing is written or signed:
+// the file already there stays exactly as it is.
+bool saveGame() {
+  if (buildSaveImage() == 0) return false;
+  return writeSavedImage(gameState().saveImage);
 }
 
 bool savedGameAvailable() {
@@ -309,11 +309,14 @@ bool loadGame() {
   return readSavedImage(image) && parseSaveImage(image);
 }
 
-void invalidateSavedGame() {
+// When the invalidated image cannot replace the file, the file is deleted
+// instead: a saved game that is being continued, or given up for a new game,
+// must not stay available to continue again.
+bool invalidateSavedGame() {
   uint8_t* image = acquireBuffer();
-  if (image == nullptr) return;
-  writeSavedImage(image);
-  tarsel::signFile(kSavedGameFile);
+  if (image != nullptr && writeSavedImage(image)) return true;
+  return tarsel::removeFile(kSavedGameFile, tarsel::FILE_WRITE_SAVED) ||
+         !tarsel::fileExists(kSavedGameFile, tarsel::FILE_READ_SAVED);
 }
 
 }  // namespace meadowlex

@@ -19,16 +19,19 @@ constexpr size_t kWordRecordsOffset = 66;
 constexpr size_t kWordRecordFixedSize = 26;
 constexpr uint8_t kEmptyCodedText = 181;
 
-// Writes the game to the file (unless it is over) and signs the file; the
-// pending points are credited first.
-void saveGame();
+// Writes the game, signed, in place of the file (unless it is over); the
+// pending points are credited first. True only when the complete signed file
+// is in place; on false the previous file is unchanged (nothing at all is
+// written for a finished game).
+bool saveGame();
 // True when a signed, valid saved game exists.
 bool savedGameAvailable();
 // Reads the saved game into GameState; false when none is available or its
 // contents are out of range (GameState is then unchanged).
 bool loadGame();
-// Overwrites the file with an image whose valid flag is 0, and signs it.
-void invalidateSavedGame();
+// Replaces the file with a signed image whose valid flag is 0, or, when that
+// fails, deletes it; true when no saved game is left to continue.
+bool invalidateSavedGame();
 // Builds the image of the current game into the buffer; its length in bytes
 // (up to the cells' end), or 0 when the game is over or there is no buffer.
 size_t buildSaveImage();

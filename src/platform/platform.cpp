@@ -2,13 +2,17 @@
 // Linux variant that adds the program folder, the host's clock and sleep.
 #include "platform/platform.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/application.h"
+#include "platform/file_faults.h"
 #include "platform/host.h"
 
 namespace tarsel {
@@ -19,6 +23,20 @@ namespace {
 constexpr uint8_t kModeWrite = 0x01;
 constexpr uint8_t kModeUpdate = 0x02;
 constexpr uint8_t kModeAppend = 0x04;
+constexpr uint8_t kWritingModes = kModeWrite | kModeUpdate | kModeAppend;
+
+// Longest folder name platformSyncFolder takes.
+constexpr size_t kFolderPathCapacity = 4096;
+
+// --- internal helpers ---
+
+// Records the current errno (EIO when a failing call left none).
+void noteErrno() { noteFileError(errno != 0 ? errno : EIO); }
+
+bool openedForWriting(PlatformFile* file) {
+  int flags = fcntl(fileno(file), F_GETFL);
+  return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+}
 
 }  // namespace
 
@@ -43,7 +61,10 @@ void PortablePlatform::copy(void* target, const void* source, size_t count) {
 
 PlatformFile* PortablePlatform::platformOpen(const char* path, uint8_t mode) {
   if (path == nullptr) return nullptr;
+  if ((mode & kWritingModes) != 0 && fileFaultDue(FileOperation::Open)) return nullptr;
+  errno = 0;
   std::FILE* file = std::fopen(path, fileModeText(mode));
+  if (file == nullptr) noteErrno();
   // Only regular files: a folder opens for reading on Linux and reports a
   // nonsense length.
   struct stat info {};
@@ -54,8 +75,16 @@ PlatformFile* PortablePlatform::platformOpen(const char* path, uint8_t mode) {
   return file;
 }
 
-void PortablePlatform::platformClose(PlatformFile* file) {
-  if (file != nullptr) std::fclose(file);
+// A close that the seam fails still releases the file.
+bool PortablePlatform::platformClose(PlatformFile* file) {
+  if (file == nullptr) return false;
+  const bool injected = openedForWriting(file) && fileFaultDue(FileOperation::Close);
+  errno = 0;
+  if (std::fclose(file) != 0) {
+    noteErrno();
+    return false;
+  }
+  return !injected;
 }
 
 size_t PortablePlatform::platformRead(PlatformFile* file, void* buffer, size_t count) {
@@ -63,10 +92,20 @@ size_t PortablePlatform::platformRead(PlatformFile* file, void* buffer, size_t c
   return std::fread(buffer, 1, count, file);
 }
 
+// A write that the seam fails stores only the first half of its bytes, as
+// a full disk would.
 size_t PortablePlatform::platformWrite(PlatformFile* file, const void* buffer, size_t count) {
   if (file == nullptr || buffer == nullptr) return 0;
-  size_t written = std::fwrite(buffer, 1, count, file);
-  std::fflush(file);
+  const size_t allowed = fileFaultDue(FileOperation::Write) ? count / 2 : count;
+  errno = 0;
+  const size_t written = std::fwrite(buffer, 1, allowed, file);
+  if (written < allowed) noteErrno();
+  if (fileFaultDue(FileOperation::Flush)) return 0;
+  errno = 0;
+  if (std::fflush(file) != 0) {
+    noteErrno();
+    return 0;
+  }
   return written;
 }
 
@@ -77,6 +116,47 @@ long PortablePlatform::platformFileSize(PlatformFile* file) {
   long size = std::ftell(file);
   std::fseek(file, position, SEEK_SET);
   return size < 0 ? 0 : size;
+}
+
+bool PortablePlatform::platformSync(PlatformFile* file) {
+  if (file == nullptr || fileFaultDue(FileOperation::Sync)) return false;
+  errno = 0;
+  if (std::fflush(file) != 0 || fsync(fileno(file)) != 0) {
+    noteErrno();
+    return false;
+  }
+  return true;
+}
+
+bool PortablePlatform::platformRename(const char* from, const char* to) {
+  if (from == nullptr || to == nullptr || fileFaultDue(FileOperation::Rename)) return false;
+  errno = 0;
+  if (std::rename(from, to) != 0) {
+    noteErrno();
+    return false;
+  }
+  return true;
+}
+
+// Deleting is the clean-up after a failure: it keeps that failure's reason.
+bool PortablePlatform::platformRemove(const char* path) { return path != nullptr && std::remove(path) == 0; }
+
+bool PortablePlatform::platformSyncFolder(const char* path) {
+  if (path == nullptr) return false;
+  const char* slash = std::strrchr(path, '/');
+  char folder[kFolderPathCapacity] = ".";
+  if (slash != nullptr) {
+    size_t length = slash == path ? 1 : static_cast<size_t>(slash - path);  // "/name" lives in "/"
+    if (length >= sizeof folder) return false;
+    std::memcpy(folder, path, length);
+    folder[length] = '\0';
+  }
+  errno = 0;
+  int descriptor = open(folder, O_RDONLY | O_DIRECTORY);
+  bool synced = descriptor >= 0 && fsync(descriptor) == 0;
+  if (!synced) noteErrno();
+  if (descriptor >= 0) close(descriptor);
+  return synced;
 }
 
 double PortablePlatform::squareRoot(double x) { return std::sqrt(x); }

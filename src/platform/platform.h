@@ -23,13 +23,24 @@ class Platform {
   virtual void copy(void* target, const void* source, size_t count) = 0;
   // Opens path with the open-mode byte of the file layer; null on failure.
   virtual PlatformFile* platformOpen(const char* path, uint8_t mode) = 0;
-  virtual void platformClose(PlatformFile* file) = 0;
+  // Closes the file; false when its last buffered bytes could not be written.
+  virtual bool platformClose(PlatformFile* file) = 0;
   // Bytes actually read.
   virtual size_t platformRead(PlatformFile* file, void* buffer, size_t count) = 0;
-  // Bytes actually written; the file is flushed after every write.
+  // Bytes actually written; the file is flushed after every write, and a
+  // failed flush counts as nothing written.
   virtual size_t platformWrite(PlatformFile* file, const void* buffer, size_t count) = 0;
   // Length of the file; the read position is left where it was.
   virtual long platformFileSize(PlatformFile* file) = 0;
+  // Flushes the file and forces its bytes to the disk; false on failure.
+  virtual bool platformSync(PlatformFile* file) = 0;
+  // Moves from over to in one step (to is replaced whole); false on failure.
+  virtual bool platformRename(const char* from, const char* to) = 0;
+  // Deletes the file path; false when it could not be deleted.
+  virtual bool platformRemove(const char* path) = 0;
+  // Forces the folder holding path (its entries: names created, renamed,
+  // deleted) to the disk; false on failure.
+  virtual bool platformSyncFolder(const char* path) = 0;
   virtual double squareRoot(double x) = 0;
   // Puts the program folder in front of path (in place, capacity bytes in all);
   // false when the result would not fit.
@@ -51,10 +62,14 @@ class PortablePlatform : public Platform {
   void fill(void* pointer, uint8_t value, size_t count) override;
   void copy(void* target, const void* source, size_t count) override;
   PlatformFile* platformOpen(const char* path, uint8_t mode) override;
-  void platformClose(PlatformFile* file) override;
+  bool platformClose(PlatformFile* file) override;
   size_t platformRead(PlatformFile* file, void* buffer, size_t count) override;
   size_t platformWrite(PlatformFile* file, const void* buffer, size_t count) override;
   long platformFileSize(PlatformFile* file) override;
+  bool platformSync(PlatformFile* file) override;
+  bool platformRename(const char* from, const char* to) override;
+  bool platformRemove(const char* path) override;
+  bool platformSyncFolder(const char* path) override;
   double squareRoot(double x) override;
   bool prependProgramDirectory(char* path, size_t capacity) override;
   void sectionEnd() override;

@@ -7,6 +7,7 @@
 #include "game/game_state.h"
 #include "storage/files.h"
 #include "storage/settings.h"
+#include "storage/whole_file.h"
 
 namespace meadowlex {
 
@@ -93,14 +94,17 @@ void loadGameSettings() {
   }
 }
 
-void saveGameSettings() {
+bool saveGameSettings() {
   for (int key = 0; key < kSettingKeyCount; ++key) {
     const auto settingKey = static_cast<SettingKey>(key);
     tarsel::setSetting(kSettingTables[key].key, settingValueName(settingKey, settingIndex(settingKey)));
   }
   const GameState& game = gameState();
   if (game.lastName[0] != 0) tarsel::setSetting(kLastNameKey, game.lastName);
-  tarsel::saveSettings(kSettingsFile, tarsel::FILE_WRITE_SAVED);
+  // The game says nothing of a failed save; standard error names the file and why.
+  if (tarsel::saveSettings(kSettingsFile, tarsel::FILE_WRITE_SAVED)) return true;
+  tarsel::reportSaveFailure(kSettingsFile, tarsel::FILE_WRITE_SAVED);
+  return false;
 }
 
 int32_t playSoundAtVolume(uint32_t sound, uint32_t flags) {

@@ -41,8 +41,9 @@ const char* settingValueName(SettingKey key, int32_t index);
 // file or unknown value leaves the defaults.
 void loadGameSettings();
 // Writes the three values and the last name (when set) to "config.xml";
-// a failed write is silent.
-void saveGameSettings();
+// false when the file could not be replaced (the old one is then kept). The
+// game stays silent about it; one line on standard error names the reason.
+bool saveGameSettings();
 // Plays sound at the SoundVolume level; the playSound result, or sound itself
 // when the volume is "Off" (nothing played). Start-up installs it as the
 // game's sound player, so every game sound goes through it.

@@ -1,11 +1,13 @@
 // File layer: open-file table, path mapping and byte order.
 #include "storage/files.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_faults.h"
 #include "storage/memory.h"
 #include "storage/text.h"
 
@@ -25,6 +27,7 @@ struct OpenFile {
   int32_t size = 0;           // length at open time
   int32_t position = 0;       // bytes read plus bytes written since open
   uint8_t mode = 0;
+  bool failed = false;        // a write through this file fell short
 };
 
 // --- module state ---
@@ -107,25 +110,35 @@ const char* saveDirectory() { return files.saveDirectory; }
 
 FileHandle openFile(const char* name, uint8_t mode) {
   char path[kPathBufferSize];
-  if (!mapPath(name, mode, path)) return nullptr;
-  if (files.count >= kMaxOpenFiles) return nullptr;  // a full table refuses the open
+  if (!mapPath(name, mode, path)) {
+    noteFileError(ENAMETOOLONG);
+    return nullptr;
+  }
+  if (files.count >= kMaxOpenFiles) {  // a full table refuses the open
+    noteFileError(EMFILE);
+    return nullptr;
+  }
   FileHandle file = platform().platformOpen(path, mode);
   if (file == nullptr) return nullptr;
-  OpenFile& record = files.records[files.count++];
-  record.file = file;
-  record.size = platformLength(file);
-  record.position = 0;
-  record.mode = mode;
+  files.records[files.count++] = OpenFile{file, platformLength(file), 0, mode, false};
   return file;
 }
 
-void closeFile(FileHandle handle) {
+bool closeFile(FileHandle handle) {
   OpenFile* record = findFile(handle);
-  if (record == nullptr) return;
-  platform().platformClose(record->file);
+  if (record == nullptr) return false;
+  const bool complete = !record->failed;
+  const bool closed = platform().platformClose(record->file);
   *record = files.records[files.count - 1];
   files.records[files.count - 1] = OpenFile{};
   --files.count;
+  return closed && complete;
+}
+
+bool syncFile(FileHandle handle) {
+  OpenFile* record = findFile(handle);
+  if (record == nullptr) return false;
+  return platform().platformSync(record->file) && !record->failed;
 }
 
 void closeAllFiles() {
@@ -155,8 +168,10 @@ int32_t writeBytes(FileHandle handle, const void* buffer, int32_t count) {
   if (record == nullptr || buffer == nullptr || count <= 0) return 0;
   if ((record->mode & kWritableModes) == 0) return 0;
   size_t written = platform().platformWrite(record->file, buffer, static_cast<size_t>(count));
-  // A short write is reported as such rather than as the full count.
+  // A short write is reported as such rather than as the full count, and
+  // the file stays marked as failed.
   int32_t done = static_cast<int32_t>(written);
+  if (done != count) record->failed = true;
   record->position = static_cast<int32_t>(static_cast<uint32_t>(record->position) + static_cast<uint32_t>(done));
   return done;
 }
@@ -175,6 +190,28 @@ bool fileExists(const char* name, uint8_t mode) {
   if (file == nullptr) return false;
   platform().platformClose(file);
   return true;
+}
+
+bool mapFilePath(const char* name, uint8_t mode, char* path) { return path != nullptr && mapPath(name, mode, path); }
+
+bool replaceFile(const char* from, const char* to, uint8_t mode) {
+  char fromPath[kPathBufferSize];
+  char toPath[kPathBufferSize];
+  if (!mapPath(from, mode, fromPath) || !mapPath(to, mode, toPath)) {
+    noteFileError(ENAMETOOLONG);
+    return false;
+  }
+  if (!platform().platformRename(fromPath, toPath)) return false;
+  // The rename has happened: the new file is complete and in place. Forcing
+  // the folder only makes it outlast a power cut, and some file systems
+  // cannot, so its result does not undo the move.
+  platform().platformSyncFolder(toPath);
+  return true;
+}
+
+bool removeFile(const char* name, uint8_t mode) {
+  char path[kPathBufferSize];
+  return mapPath(name, mode, path) && platform().platformRemove(path);
 }
 
 void* loadWholeFile(const char* name, void* buffer, uint8_t mode) {

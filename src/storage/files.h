@@ -11,6 +11,11 @@
 // puts the program folder in front. Names or mapped paths that do not fit the
 // buffer are refused (the open fails).
 //
+// Every write, flush and close result is checked: a write that falls short
+// marks its file as failed, and closing or syncing a failed file reports
+// false, so a caller that checks only the close still learns of a lost byte.
+// Whole files that must never be half written go through whole_file.h.
+//
 // Engine file headers are big-endian; the game's own files are little-endian.
 // The memory helpers work byte by byte, so unaligned addresses are fine.
 #pragma once
@@ -47,8 +52,12 @@ const char* saveDirectory();
 // Opens name with the mode byte; null when the path is refused, the table is
 // full or the platform cannot open it.
 FileHandle openFile(const char* name, uint8_t mode);
-// Closes an open file; null or unknown handles are ignored.
-void closeFile(FileHandle handle);
+// Closes an open file; false for null or unknown handles (which are otherwise
+// ignored), when the close failed, or when a write through the handle fell short.
+bool closeFile(FileHandle handle);
+// Forces everything written through handle to the disk; false when that
+// fails, a write through the handle fell short, or the handle is unknown.
+bool syncFile(FileHandle handle);
 // Closes every open file.
 void closeAllFiles();
 // Reads up to count bytes, never past the length at open time; bytes read
@@ -64,6 +73,15 @@ int32_t fileLength(FileHandle handle);
 int openFileCount();
 // True when name (mapped with mode) can be opened for reading.
 bool fileExists(const char* name, uint8_t mode);
+// The platform path of name mapped with mode, into path (kPathBufferSize
+// bytes); false when the name or the path does not fit.
+bool mapFilePath(const char* name, uint8_t mode, char* path);
+// Moves the file from over the file to (both mapped with mode) in one step,
+// then forces the folder entry to the disk where the system allows; false
+// (nothing moved) when a path is refused or the rename fails.
+bool replaceFile(const char* from, const char* to, uint8_t mode);
+// Deletes name (mapped with mode); false when it cannot be deleted.
+bool removeFile(const char* name, uint8_t mode);
 // Reads the whole file into buffer, or into a new block when buffer is null;
 // the buffer, or null when the file is missing or empty, a memory-manager
 // buffer is too small (it then holds the start of the file), or allocation

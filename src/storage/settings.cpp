@@ -7,6 +7,7 @@
 
 #include "storage/files.h"
 #include "storage/text.h"
+#include "storage/whole_file.h"
 
 namespace tarsel {
 
@@ -220,16 +221,21 @@ void clearSettings() {
   settings.count = 0;
 }
 
+// The old file is replaced only by a complete new one.
 bool saveSettings(const char* fileName, uint8_t mode) {
-  FileHandle file = openFile(fileName, mode);
-  if (file == nullptr) return false;
+  WholeFileSave save;
+  if (!beginWholeFileSave(save, fileName, mode, SAVE_PLAIN)) return false;
+  FileHandle file = save.file;
   bool written = writeText(file, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n") && writeText(file, "<%s>\n", kRootName);
   for (int i = 0; written && i < settings.count; ++i) {
     if (settings.entries[i].used) written = writeEntry(file, settings.entries[i]);
   }
   written = written && writeText(file, "</%s>\n", kRootName);
-  closeFile(file);
-  return written;
+  if (!written) {
+    abortWholeFileSave(save);
+    return false;
+  }
+  return commitWholeFileSave(save);
 }
 
 bool loadSettings(const char* fileName, uint8_t mode) {

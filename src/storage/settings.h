@@ -46,7 +46,8 @@ const char* settingNameAt(int index);
 const char* settingValueAt(int index);
 // Frees every setting, last first, and empties the table.
 void clearSettings();
-// Writes the table as XML; false when the file cannot be opened or written.
+// Writes the table as XML in place of the old file (whole_file.h); false
+// when the file cannot be written completely (the old file is then unchanged).
 bool saveSettings(const char* fileName, uint8_t mode);
 // Reads a settings file, adding or replacing settings; false when the file
 // cannot be opened (the table is then unchanged).

@@ -150,9 +150,10 @@ bool signFile(const char* name) {
   freeBlock(payload);
   FileHandle handle = openFile(name, kAppendSaved);
   if (handle == nullptr) return false;
-  bool written = writeBytes(handle, trailer, kTrailerSize) == kTrailerSize;
-  closeFile(handle);
-  return written;
+  // A trailer cut short leaves a file that no longer verifies, never one
+  // that verifies with other contents.
+  bool written = writeBytes(handle, trailer, kTrailerSize) == kTrailerSize && syncFile(handle);
+  return closeFile(handle) && written;
 }
 
 bool verifyFile(const char* name) {

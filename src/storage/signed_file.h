@@ -31,8 +31,10 @@ void md5Hex(const void* data, size_t count, char hex[33]);
 // The trailer of a payload into trailer (32 bytes).
 void makeTrailer(const void* payload, size_t count, uint8_t trailer[kTrailerSize]);
 
-// Appends the trailer to the save-area file name; false when the file is
-// missing, empty or cannot be read back or appended to.
+// Appends the trailer to the save-area file name in place and forces it to
+// the disk; false when the file is missing, empty or cannot be read back, or
+// the trailer could not be completely written. A file is written whole and
+// signed in one step with saveWholeFile (whole_file.h).
 bool signFile(const char* name);
 // True only when the save-area file exists, holds at least 33 bytes and its
 // last 32 bytes are the trailer of everything before them.

@@ -190,15 +190,17 @@ TEST_F(SavedGameTest, InvalidatingAllowsOneContinue) {
   EXPECT_EQ(readSaveFile().size(), kSaveImageSize + tarsel::kTrailerSize);
 }
 
-TEST_F(SavedGameTest, FinishedGameIsNotSavedButTheFileStillVerifies) {
+// Nothing is written or signed for a finished game: the file stays byte for byte.
+TEST_F(SavedGameTest, FinishedGameIsNotSavedAndTheFileStaysAsItWas) {
   playSomeLevel();
   GameState& game = gameState();
-  saveGame();
+  ASSERT_TRUE(saveGame());
+  const Bytes before = readSaveFile();
   const int level = game.level;
   game.level = 40;
   game.gameOver = 1;
-  saveGame();
-  EXPECT_EQ(readSaveFile().size(), kSaveImageSize + 2 * tarsel::kTrailerSize);
+  EXPECT_FALSE(saveGame());
+  EXPECT_EQ(readSaveFile(), before);
   ASSERT_TRUE(savedGameAvailable());
   game.gameOver = 0;
   ASSERT_TRUE(loadGame());
