@@ -1,9 +1,9 @@
 // The game's side of start-up and shutdown: the engine parameters, the
 // assets, and what is saved when the program ends.
 //
-// The screen manager, the high-score table and the screens are not built yet;
-// until they are, every frame draws the title card below, and the steps of
-// start-up that belong to them are left out.
+// The screens are not built yet; until they are, the title screen is the
+// interim title card below, and the steps of start-up that belong to them
+// are left out.
 #include "app/application.h"
 #include "app/game_hooks.h"
 #include "app/random.h"
@@ -18,6 +18,7 @@
 #include "gfx/image.h"
 #include "gfx/pack.h"
 #include "shell/asset_table.h"
+#include "shell/screen_manager.h"
 #include "shell/settings_values.h"
 #include "shell/state_dump.h"
 #include "storage/files.h"
@@ -119,6 +120,8 @@ static void drawTitleCard() {
   drawText(kScreenWidth / 2, 150, "Find the hidden words!", TEXT_CENTRE | TEXT_SHADOW, colourWhite(), -1);
 }
 
+static bool titleCardEnter(uint8_t) { return true; }
+
 // ---- hooks ----
 
 void gameConfigure() {
@@ -143,6 +146,8 @@ bool gameLoadAssets() {
   loadSounds();
   loadWordList(kCommonWordsName, 0, false);
   loadWordList(kFullWordsName, 1, true);
+  installScreen(SCREEN_TITLE, titleCardEnter, drawTitleCard);
+  gotoTitle(0);
   return true;
 }
 
@@ -152,8 +157,7 @@ bool gameExitHook() {
 }
 
 void gameFrame() {
-  setTarget(0);
-  drawTitleCard();
+  frameStep();
   present();
 }
 
