@@ -108,21 +108,21 @@ void drawPage(const Page& page, const ScreenLayout& layout) {
   }
 }
 
-// Turns by step (-1 or +1) when a page lies that way; the button at the
-// end reached is disabled and the other one enabled.
+// "<" works on every page but the first and ">" on every page but the last.
+// (Changing them only when an end is reached would leave "<" disabled on the
+// second and third pages, with no way back but to the last page.)
+void setPageButtons() {
+  setButtonFlags(SLOT_PREVIOUS, instructions.page > 0 ? BUTTON_SHOWN : kButtonFaded);
+  setButtonFlags(SLOT_NEXT, instructions.page < kInstructionPages - 1 ? BUTTON_SHOWN : kButtonFaded);
+}
+
+// Turns by step (-1 or +1) when a page lies that way.
 void turnPage(int step) {
   const int next = instructions.page + step;
   if (next < 0 || next >= kInstructionPages) return;
   startTransition();
   instructions.page = next;
-  if (next == 0) {
-    setButtonFlags(SLOT_PREVIOUS, kButtonFaded);
-    setButtonFlags(SLOT_NEXT, BUTTON_SHOWN);
-  }
-  if (next == kInstructionPages - 1) {
-    setButtonFlags(SLOT_NEXT, kButtonFaded);
-    setButtonFlags(SLOT_PREVIOUS, BUTTON_SHOWN);
-  }
+  setPageButtons();
   playGameSound(SOUND_PAGE_TURN, 0);
 }
 
@@ -138,7 +138,7 @@ bool instructionsEnter(uint8_t) {
                BUTTON_SHOWN);
   defineButton(SLOT_BACK, layout.width / 2, layout.height - kBackLift * s, kBackTiles, "Back", BUTTON_SHOWN);
   instructions.page = 0;
-  setButtonFlags(SLOT_PREVIOUS, kButtonFaded);
+  setPageButtons();
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "shell/front_end.h"
 #include "shell/play_screen.h"
 #include "shell/screen_manager.h"
+#include "storage/whole_file.h"
 
 namespace meadowlex {
 
@@ -71,6 +72,7 @@ void saveFromMenu() {
     endGame("Game Saved", 1);
     return;
   }
+  reportSaveFailure(kSavedGameFile, FILE_WRITE_SAVED);
   playGameSound(SOUND_FAILED_WORD, 0);
   launchLetters(kSaveFailedMessage, true);
 }

@@ -10,6 +10,8 @@
 #include "game/game_state.h"
 #include "game/progress.h"
 #include "shell/buttons.h"
+#include "shell/game_over_screen.h"
+#include "shell/name_entry.h"
 #include "shell/screen_manager.h"
 
 namespace meadowlex {
@@ -143,6 +145,34 @@ void writeCells(std::ostream& out, const GameState& game) {
   out << ']';
 }
 
+// While the game-over screen takes a high-score name: the name so far and
+// every key of the on-screen keyboard with its label (as shift shows it now)
+// and the middle of the key, where a tap types it; null otherwise.
+void writeNameEntry(std::ostream& out, const GameState& game) {
+  if (screenManager().currentScreen != SCREEN_GAME_OVER || !newHighScorePending()) {
+    out << "null";
+    return;
+  }
+  out << "{\"name\":";
+  writeString(out, game.lastName, kLastNameCapacity);
+  out << ",\"keys\":[";
+  bool first = true;
+  for (int row = 0; row < kKeyboardRows; ++row) {
+    for (int column = 0; column < kKeyboardColumns; ++column) {
+      char label[kKeyLabelCapacity];
+      int left = 0;
+      int width = 0;
+      if (keyLabel(row, column, label) == 0 || !keyBounds(row, column, left, width)) continue;
+      out << (first ? "" : ",") << "{\"row\":" << row << ",\"column\":" << column << ",\"label\":";
+      writeString(out, label, kKeyLabelCapacity);
+      out << ",\"tap\":[" << left + width / 2 << ',' << kKeyboardTop + kKeyRowSpacing * row + kKeyRowSpacing / 2
+          << "]}";
+      first = false;
+    }
+  }
+  out << "]}";
+}
+
 // Milliseconds left of the level intro (0 while the level runs or no game is
 // on screen): the steps still to come, less the time since the last one.
 int32_t introLeftMs(const GameState& game) {
@@ -189,6 +219,8 @@ void writeStateJson(std::ostream& out) {
       << ",\"level\":" << game.level << ",\"difficulty\":" << game.difficulty << ",\"clock\":" << game.clock
       << ",\"clockMax\":" << kMaxClock << ",\"introLeftMs\":" << introLeftMs(game)
       << ",\"levelRunning\":" << game.levelRunning << ",\"gameOver\":" << int(game.gameOver)
+      << ",\"gameOverCode\":" << int(game.gameOverCode) << ",\"wordsFound\":" << game.wordsFound
+      << ",\"extraWords\":" << game.extraWords
       << ",\"selection\":";
   writePath(out, game.selX, game.selY, selection);
   out << ",\"currentText\":";
@@ -199,6 +231,8 @@ void writeStateJson(std::ostream& out) {
   writeBoard(out, game);
   out << ",\"cells\":";
   writeCells(out, game);
+  out << ",\"nameEntry\":";
+  writeNameEntry(out, game);
   out << "}\n";
 }
 
