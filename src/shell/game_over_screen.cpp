@@ -73,7 +73,9 @@ void drawSummary(const GameState& game, const ScreenLayout& layout) {
     drawLine(kThirdLineTop * s, "Extra Words: %d", game.extraWords);
     levelTop = kFourthLineTop;
   }
-  drawLine(levelTop * s, "Level Reached: %d", game.level);
+  // Levels count from 0 inside the game and from 1 on screen (the intro
+  // shows "Level 1" for level 0); the summary numbers them as the intro did.
+  drawLine(levelTop * s, "Level Reached: %d", game.level + 1);
 }
 
 void commitHighScore(const GameState& game) {
