@@ -208,6 +208,65 @@ class FrontEndTest(GameCase):
         self.assertEqual(g.stderr(), "")
 
 
+class StoredSettingsTest(GameCase):
+    def test_settings_are_read_and_written_back(self):
+        long_name = "Bartholomew Fitzwilliam-Featherstonehaugh"  # 41 characters
+        with open(self.data_file("config.xml"), "w") as f:
+            f.write('<?xml version="1.0" encoding="UTF-8" ?>\n<TarselXML>\n'
+                    "\t<ScreenMode>Fullscreen</ScreenMode>\n\t<SoundVolume>quiet</SoundVolume>\n"
+                    "\t<EffectsLevel>Reduced</EffectsLevel>\n\t<LastNameEntry>%s</LastNameEntry>\n"
+                    "</TarselXML>\n" % long_name)
+        self.start()
+        g = self.game
+        g.press_button("Options")
+        state = g.wait_for_screen("options")
+        self.assertEqual(self.button_texts(state), ["Back", "Sound: Quiet", "Effects: Reduced"])
+        g.press_button("Sound: Quiet")  # a level only the file can hold goes to "Normal" first
+        g.press_button("Sound: Normal")
+        self.assertEqual(self.button_texts(g.state())[1], "Sound: Off")
+        g.press_button("Back")
+        g.wait_for_screen("title")
+        self.assertEqual(g.quit(), 0)
+        self.assertEqual(config_values(self.root), {"ScreenMode": "Fullscreen", "SoundVolume": "Off",
+                                                    "EffectsLevel": "Reduced", "LastNameEntry": long_name[:31]})
+
+
+class ExitDuringAGameTest(GameCase):
+    def test_closing_while_paused_keeps_the_game(self):
+        self.start()
+        g = self.game
+        state = self.new_easy_game()
+        g.key("P")
+        self.assertEqual(g.state()["screen"], "paused")
+        self.assertEqual(g.quit(), 0)
+        saved = tool_json("dump-save", self.data_file("meadowback.dat"))
+        self.assertEqual((saved["signature"], saved["valid"], saved["level"]), ("ok", 1, state["level"]))
+
+        self.game.close()
+        self.start()
+        g = self.game
+        g.press_button("Play Game")
+        g.wait_for_screen("chooseLevel")
+        g.press_button("Continue Last Game")
+        resumed = g.wait_for_screen("play")
+        self.assertEqual((resumed["board"], resumed["levelRunning"]), (state["board"], 1))
+        self.assertEqual([w["text"] for w in resumed["hiddenWords"]], [w["text"] for w in state["hiddenWords"]])
+        self.assertEqual(g.quit(), 0)
+
+    def test_closing_on_the_title_after_a_game_saves_none(self):
+        self.start()
+        g = self.game
+        self.new_easy_game()
+        g.tap(120, 10)
+        g.press_button("Quit")
+        g.wait_for_screen("gameOver", 8000)
+        g.wait(100)
+        g.press_button("End")
+        g.wait_for_screen("title")
+        self.assertEqual(g.quit(), 0)
+        self.assertEqual(tool_json("dump-save", self.data_file("meadowback.dat"))["valid"], 0)
+
+
 class PlayTest(GameCase):
     def test_a_level_played_to_its_end_with_pause_and_menu(self):
         self.start()
