@@ -5,6 +5,7 @@
 // straight into the game state.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -106,6 +107,16 @@ class PlayfieldTest : public GameTest {
     game.levelRunning = 1;
     game.clock = 120;
     for (int16_t& state : game.wordState) state = WORD_EMPTY;
+  }
+
+  // Makes slot k the hidden word text, revealing the letter at hint (-1: none).
+  static void hideWord(int k, const char* text, int hint = -1) {
+    GameState& game = gameState();
+    std::snprintf(game.wordText[k], sizeof game.wordText[k], "%s", text);
+    game.wordState[k] = WORD_HIDDEN;
+    for (int16_t& h : game.wordHints[k]) h = -1;
+    game.wordHints[k][0] = static_cast<int16_t>(hint);
+    game.hiddenTotal = static_cast<int16_t>(std::max<int>(game.hiddenTotal, k + 1));
   }
 
   static Frame frame() {

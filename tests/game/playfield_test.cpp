@@ -286,13 +286,8 @@ TEST_F(PlayfieldTest, FoundWordsFallOffTheList) {
 TEST_F(PlayfieldTest, CandidatesShowTheSelectionAndTheOthersGoBlank) {
   plantBoard({"....", ".ab.", ".cd.", "...."});
   GameState& game = gameState();
-  std::strcpy(game.wordText[0], "abd");
-  std::strcpy(game.wordText[1], "cd");
-  game.hiddenTotal = 2;
-  for (int k = 0; k < 2; ++k) {
-    game.wordState[k] = WORD_HIDDEN;
-    for (int16_t& hint : game.wordHints[k]) hint = -1;
-  }
+  hideWord(0, "abd");
+  hideWord(1, "cd");
   const auto listArea = [&] { return block(frame(), 0, 270, 240, 50); };
   const auto slotArea = [&](int k) {
     const ScreenPoint at = wordSlotPosition(k, game.hiddenTotal);
@@ -325,15 +320,8 @@ TEST_F(PlayfieldTest, CandidatesShowTheSelectionAndTheOthersGoBlank) {
 TEST_F(PlayfieldTest, LettersAndHintsAreCoveredBehindTheBoxes) {
   // Two flowers in one row, far enough apart that nothing else overlaps them.
   plantBoard({".....", ".....", ".a.b.", "....."});
-  GameState& game = gameState();
-  std::strcpy(game.wordText[0], "ab");
-  game.wordState[0] = WORD_HIDDEN;
-  game.wordHints[0][0] = 0;
-  game.wordHints[0][1] = game.wordHints[0][2] = game.wordHints[0][3] = -1;
-  std::strcpy(game.wordText[1], "ba");
-  game.wordState[1] = WORD_HIDDEN;
-  for (int16_t& hint : game.wordHints[1]) hint = -1;
-  game.hiddenTotal = 2;
+  hideWord(0, "ab", 0);
+  hideWord(1, "ba");
   const ScreenPoint a = cellBase(1, 2);
   const ScreenPoint b = cellBase(3, 2);
   const auto head = [&](const Frame& f, ScreenPoint base) { return block(f, base.x + 9, base.y + 8, 24, 26); };
