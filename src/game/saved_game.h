@@ -19,10 +19,10 @@ constexpr size_t kWordRecordsOffset = 66;
 constexpr size_t kWordRecordFixedSize = 26;
 constexpr uint8_t kEmptyCodedText = 181;
 
-// Writes the game, signed, in place of the file (unless it is over); the
-// pending points are credited first. True only when the complete signed file
-// is in place; on false the previous file is unchanged (nothing at all is
-// written for a finished game).
+// Replaces the file whole with the game and its trailer (unless the game is
+// over); the pending points are credited first. True only when the complete
+// signed file is in place; on false the previous file is unchanged (for a
+// finished game nothing at all is written).
 bool saveGame();
 // True when a signed, valid saved game exists.
 bool savedGameAvailable();

@@ -69,6 +69,7 @@ PlatformFile* PortablePlatform::platformOpen(const char* path, uint8_t mode) {
   // nonsense length.
   struct stat info {};
   if (file != nullptr && (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))) {
+    noteFileError(EISDIR);
     std::fclose(file);
     return nullptr;
   }

@@ -3,6 +3,8 @@
 // `LinuxPlatform` derives from it and adds the program folder, the real tick
 // count and sleep (both through the installed host, so the headless host's
 // virtual clock drives them). One instance lives for the whole program.
+// Failed file operations record their reason, and tests can make any file
+// operation that changes a file fail (platform/file_faults.h).
 #pragma once
 
 #include <cstddef>

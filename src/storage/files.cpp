@@ -27,7 +27,7 @@ struct OpenFile {
   int32_t size = 0;           // length at open time
   int32_t position = 0;       // bytes read plus bytes written since open
   uint8_t mode = 0;
-  bool failed = false;        // a write through this file fell short
+  bool failed = false;        // a write through this file fell short, or a sync failed
 };
 
 // --- module state ---
@@ -138,7 +138,8 @@ bool closeFile(FileHandle handle) {
 bool syncFile(FileHandle handle) {
   OpenFile* record = findFile(handle);
   if (record == nullptr) return false;
-  return platform().platformSync(record->file) && !record->failed;
+  if (!platform().platformSync(record->file)) record->failed = true;
+  return !record->failed;
 }
 
 void closeAllFiles() {

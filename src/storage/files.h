@@ -11,9 +11,10 @@
 // puts the program folder in front. Names or mapped paths that do not fit the
 // buffer are refused (the open fails).
 //
-// Every write, flush and close result is checked: a write that falls short
-// marks its file as failed, and closing or syncing a failed file reports
-// false, so a caller that checks only the close still learns of a lost byte.
+// Every write, flush, sync and close result is checked: a write that falls
+// short or a failed sync marks its file as failed, and closing or syncing a
+// failed file reports false, so a caller that checks only the close still
+// learns of a lost byte.
 // Whole files that must never be half written go through whole_file.h.
 //
 // Engine file headers are big-endian; the game's own files are little-endian.
@@ -53,7 +54,8 @@ const char* saveDirectory();
 // full or the platform cannot open it.
 FileHandle openFile(const char* name, uint8_t mode);
 // Closes an open file; false for null or unknown handles (which are otherwise
-// ignored), when the close failed, or when a write through the handle fell short.
+// ignored), when the close failed, or when a write or sync through the handle
+// failed.
 bool closeFile(FileHandle handle);
 // Forces everything written through handle to the disk; false when that
 // fails, a write through the handle fell short, or the handle is unknown.

@@ -46,8 +46,8 @@ const char* settingNameAt(int index);
 const char* settingValueAt(int index);
 // Frees every setting, last first, and empties the table.
 void clearSettings();
-// Writes the table as XML in place of the old file (whole_file.h); false
-// when the file cannot be written completely (the old file is then unchanged).
+// Replaces the file whole with the table as XML (whole_file.h); false when
+// the new file cannot be put in place completely (the old one is then unchanged).
 bool saveSettings(const char* fileName, uint8_t mode);
 // Reads a settings file, adding or replacing settings; false when the file
 // cannot be opened (the table is then unchanged).

@@ -15,8 +15,10 @@ namespace tarsel {
 bool beginWholeFileSave(WholeFileSave& save, const char* name, uint8_t mode, uint8_t flags) {
   save = WholeFileSave{};
   noteFileError(0);
+  // The same folder as the path rule gives name with mode.
+  const bool saveArea = (mode & (FILE_SAVE_AREA | FILE_UPDATE | FILE_APPEND)) != 0;
   if (name == nullptr || name[0] == '\0') return false;
-  if ((flags & SAVE_SIGNED) != 0 && (mode & FILE_SAVE_AREA) == 0) return false;
+  if ((flags & SAVE_SIGNED) != 0 && !saveArea) return false;
   const size_t length = std::strlen(name);
   if (length + sizeof kTemporarySuffix > sizeof save.temporaryName) {
     noteFileError(ENAMETOOLONG);
@@ -25,7 +27,7 @@ bool beginWholeFileSave(WholeFileSave& save, const char* name, uint8_t mode, uin
   std::memcpy(save.name, name, length + 1);
   std::memcpy(save.temporaryName, name, length);
   std::memcpy(save.temporaryName + length, kTemporarySuffix, sizeof kTemporarySuffix);
-  save.mode = static_cast<uint8_t>(FILE_WRITE | (mode & FILE_SAVE_AREA));
+  save.mode = saveArea ? FILE_WRITE_SAVED : FILE_WRITE;
   save.flags = flags;
   save.file = openFile(save.temporaryName, save.mode);
   return save.file != nullptr;

@@ -37,14 +37,15 @@ struct WholeFileSave {
   FileHandle file = nullptr;
   char name[kPathBufferSize] = {};
   char temporaryName[kPathBufferSize] = {};
-  uint8_t mode = 0;   // FILE_WRITE, with the save-area bit of the caller's mode
+  uint8_t mode = 0;   // FILE_WRITE_SAVED or FILE_WRITE, as the caller's mode maps
   uint8_t flags = 0;
 };
 
-// Opens the temporary file for name (mapped with mode's FILE_SAVE_AREA bit)
-// and forgets the reason of any earlier file failure; false (nothing to
-// clean up) when the name is empty or too long, a signed save is asked for
-// outside the save area (signatures are made there), or the open fails.
+// Opens the temporary file for name (in the folder the path rule gives name
+// with mode) and forgets the reason of any earlier file failure; false
+// (nothing to clean up) when the name is empty or too long, a signed save is
+// asked for outside the save area (signatures are made there), or the open
+// fails.
 bool beginWholeFileSave(WholeFileSave& save, const char* name, uint8_t mode, uint8_t flags);
 // Puts the written contents in place of the file; true only when the
 // complete (and signed) new file is in place. On false the temporary file is

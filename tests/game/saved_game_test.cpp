@@ -10,6 +10,7 @@
 #include "game/tracing.h"
 #include "game_support.h"
 #include "storage/signed_file.h"
+#include "support/save_faults.h"
 
 namespace meadowlex::testing {
 namespace {
@@ -109,7 +110,7 @@ TEST_F(SavedGameTest, ImageLayout) {
 TEST_F(SavedGameTest, SaveThenLoadRestoresTheGame) {
   playSomeLevel();
   GameState& game = gameState();
-  saveGame();
+  ASSERT_TRUE(saveGame());
   EXPECT_EQ(game.pendingScore, 0);
   EXPECT_EQ(readSaveFile().size(), kSaveImageSize + tarsel::kTrailerSize);
   const GameState saved = game;
@@ -288,6 +289,94 @@ TEST_F(SavedGameTest, LinksComeFromTheSelectionNotTheFile) {
   EXPECT_EQ(game.linkY[0], saved.selY[1]);
   EXPECT_EQ(game.linkX[1], kNoLink);
   EXPECT_EQ(game.linkY[1], kNoLink);
+}
+
+// The saved game in the folder "saves/", with two versions of one game in
+// progress that differ in score and level.
+class SavedGameFaultTest : public SavedGameTest {
+ protected:
+  void SetUp() override {
+    SavedGameTest::SetUp();
+    std::filesystem::create_directory(save_test::kSaveFolder);
+    ASSERT_TRUE(tarsel::setSaveDirectory((std::string(save_test::kSaveFolder) + "/").c_str()));
+    playSomeLevel();
+    playing_ = gameState();
+  }
+  void TearDown() override {
+    save_test::FaultCounter::remove();
+    SavedGameTest::TearDown();
+  }
+  save_test::SaveCase saveCase() {
+    return {path(),
+            [this](int version) {
+              gameState() = playing_;
+              gameState().score = 1000 + 500 * version;
+              gameState().level = static_cast<int16_t>(13 + version);
+              return saveGame();
+            },
+            [] { return loadedGame(); }};
+  }
+  // Version 0 is a saved game, version 1 the same file invalidated.
+  save_test::SaveCase invalidationCase() {
+    save_test::SaveCase c = saveCase();
+    const auto saveVersion0 = c.save;
+    c.save = [saveVersion0](int version) { return version == 0 ? saveVersion0(0) : invalidateSavedGame(); };
+    return c;
+  }
+  static std::string path() { return std::string(save_test::kSaveFolder) + "/" + kSavedGameFile; }
+  // What "Continue Last Game" would find.
+  static std::string loadedGame() {
+    if (!tarsel::verifyFile(kSavedGameFile)) return std::filesystem::exists(path()) ? "(does not verify)" : "(no file)";
+    if (!loadGame()) return "(no game to continue)";
+    return "score " + std::to_string(gameState().score) + ", level " + std::to_string(gameState().level);
+  }
+  GameState playing_;
+};
+
+TEST_F(SavedGameFaultTest, EveryFailedFileOperationKeepsThePreviousFile) {
+  save_test::checkEveryFailedOperation(saveCase());
+}
+
+TEST_F(SavedGameFaultTest, FileSizeLimitKeepsThePreviousFile) { save_test::checkFileSizeLimit(saveCase()); }
+
+TEST_F(SavedGameFaultTest, KilledWhileSavingLeavesOneWholeVersion) {
+  save_test::checkKilledWhileSaving(saveCase(), 30);
+}
+
+TEST_F(SavedGameFaultTest, UnwritableFolderChangesNothing) { save_test::checkUnwritableFolder(saveCase()); }
+
+// Invalidating, killed at any moment, leaves the saved game or the
+// invalidated file, both whole; in a folder closed to writing it can change
+// nothing, and says so.
+TEST_F(SavedGameFaultTest, InvalidatingKilledOrRefusedLeavesAWholeFile) {
+  save_test::checkKilledWhileSaving(invalidationCase(), 20);
+  save_test::checkUnwritableFolder(invalidationCase());
+}
+
+// However invalidating fails, the game that was saved cannot be continued
+// again: the file holds the invalidated image or is gone.
+TEST_F(SavedGameFaultTest, FailedInvalidationLeavesNoGameToContinue) {
+  using save_test::FaultCounter;
+  const save_test::SaveCase c = saveCase();
+  ASSERT_TRUE(c.save(0));
+  FaultCounter::install(0);
+  ASSERT_TRUE(invalidateSavedGame());
+  FaultCounter::remove();
+  const int operations = FaultCounter::seen;
+  for (int n = 1; n <= operations; ++n) {
+    SCOPED_TRACE("failing file operation " + std::to_string(n) + " of " + std::to_string(operations));
+    ASSERT_TRUE(c.save(0));
+    ASSERT_TRUE(savedGameAvailable());
+    FaultCounter::install(n);
+    const bool invalidated = invalidateSavedGame();
+    FaultCounter::remove();
+    EXPECT_TRUE(invalidated);
+    EXPECT_FALSE(savedGameAvailable());
+    const std::string found = loadedGame();
+    EXPECT_TRUE(found == "(no file)" || found == "(no game to continue)") << found;
+    EXPECT_EQ(save_test::temporaryFiles(), std::vector<std::string>{});
+    EXPECT_EQ(tarsel::openFileCount(), 0);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game_support.h"
+#include "platform/file_faults.h"
 #include "shell/settings_values.h"
 #include "storage/settings.h"
 
@@ -56,6 +58,31 @@ TEST_F(SettingsValuesTest, ValueInOtherLetterCaseSelectsItsIndex) {
   EXPECT_EQ(storedValue("SoundVolume"), "Quiet");
   EXPECT_EQ(storedValue("EffectsLevel"), "Reduced");
   EXPECT_EQ(storedValue("ScreenMode"), "Fullscreen");
+}
+
+bool failRename(tarsel::FileOperation operation) { return operation == tarsel::FileOperation::Rename; }
+
+// A settings save that fails keeps the old file and stays silent in the game
+// (no sound), but standard error names the file and the reason.
+TEST_F(SettingsValuesTest, FailedSaveKeepsTheFileAndIsReportedOnStandardError) {
+  writeConfig({{"SoundVolume", "Quiet"}, {"LastNameEntry", "Clover"}});
+  loadGameSettings();
+  std::strcpy(gameState().lastName, "Bramble");
+  tarsel::setFileFaultHook(failRename);
+  ::testing::internal::CaptureStderr();
+  const bool saved = saveGameSettings();
+  const std::string report = ::testing::internal::GetCapturedStderr();
+  tarsel::setFileFaultHook(nullptr);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(report, "Could not save " + (std::filesystem::current_path() / "config.xml").string() +
+                        ": Input/output error\n");
+  EXPECT_EQ(storedValue("LastNameEntry"), "Clover");
+  EXPECT_TRUE(heard().empty());
+  EXPECT_FALSE(std::filesystem::exists("config.xml.tmp"));
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(saveGameSettings());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(storedValue("LastNameEntry"), "Bramble");
 }
 
 TEST_F(SettingsValuesTest, VolumeByIndexAndOffPlaysNothing) {

@@ -1,11 +1,16 @@
 // The platform services object and the headless host.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/application.h"
+#include "platform/file_faults.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 
@@ -39,6 +44,37 @@ TEST(Platform, FilesWriteReadAndKeepTheirPosition) {
   p.platformClose(in);
   EXPECT_EQ(p.platformOpen("no/such/file", 0), nullptr);
   EXPECT_DOUBLE_EQ(p.squareRoot(49.0), 7.0);
+}
+
+std::string fileText(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The steps of a whole-file save: sync, close, rename over the old file,
+// sync the folder, delete; failures say so and record their reason.
+TEST(Platform, SyncRenameRemoveAndFolderSync) {
+  Platform& p = platform();
+  std::filesystem::create_directory("folder");
+  std::ofstream("folder/old.txt") << "old";
+  PlatformFile* out = p.platformOpen("folder/new.txt", 0x21);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(p.platformWrite(out, "new", 3), 3u);
+  EXPECT_TRUE(p.platformSync(out));
+  EXPECT_TRUE(p.platformClose(out));
+  EXPECT_TRUE(p.platformRename("folder/new.txt", "folder/old.txt"));
+  EXPECT_EQ(fileText("folder/old.txt"), "new");
+  EXPECT_FALSE(std::filesystem::exists("folder/new.txt"));
+  for (const char* path : {"folder/old.txt", "old.txt", "/old.txt"}) EXPECT_TRUE(p.platformSyncFolder(path)) << path;
+  EXPECT_FALSE(p.platformSyncFolder("missing/old.txt"));
+  EXPECT_EQ(lastFileError(), ENOENT);
+  EXPECT_FALSE(p.platformRename("folder/new.txt", "folder/old.txt"));
+  EXPECT_EQ(lastFileError(), ENOENT);
+  EXPECT_EQ(fileText("folder/old.txt"), "new");
+  EXPECT_TRUE(p.platformRemove("folder/old.txt"));
+  EXPECT_FALSE(p.platformRemove("folder/old.txt"));
+  EXPECT_FALSE(p.platformClose(nullptr));
+  EXPECT_FALSE(p.platformSync(nullptr));
 }
 
 TEST(Platform, ProgramFolderIsPutInFrontOfPaths) {

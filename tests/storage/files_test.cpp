@@ -12,6 +12,7 @@
 #include "storage/disk.h"
 #include <cstring>
 #include "storage/memory.h"
+#include "support/save_faults.h"
 
 using namespace tarsel;
 using storage_test::readDisk;
@@ -190,6 +191,60 @@ TEST_F(FilesTest, WriteTextRefusesOverlongText) {
   EXPECT_FALSE(writeText(out, "%s", tooLong.c_str()));
   closeFile(out);
   EXPECT_EQ(readDisk("out.bin").size(), 6u + 4999u);
+}
+
+// A full disk, as a process file-size limit makes it: no byte past the limit
+// is reported as written, and the close says the file is incomplete.
+TEST_F(FilesTest, WritesPastAFileSizeLimitAreReportedAsFailed) {
+  const std::string text(2000, 't');
+  const int status = save_test::runInChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit capped{1000, 1000};
+    if (setrlimit(RLIMIT_FSIZE, &capped) != 0) return 10;
+    FileHandle out = openFile("full.bin", FILE_WRITE);
+    if (out == nullptr) return 11;
+    std::vector<uint8_t> bytes(3000, 0x5A);
+    if (writeBytes(out, bytes.data(), 3000) >= 3000) return 12;
+    if (writeText(out, "%s", text.c_str())) return 13;
+    if (syncFile(out)) return 14;
+    if (closeFile(out)) return 15;
+    if (lastFileError() != EFBIG) return 16;
+    return 0;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_LE(readDisk("full.bin").size(), 1000u);
+}
+
+// Each platform step that can fail reaches the caller: a failed write or
+// flush as a short count, and every failure in closeFile (and in syncFile
+// for all but the close itself).
+FileOperation failingStep;
+
+bool failTheStep(FileOperation operation) { return operation == failingStep; }
+
+TEST_F(FilesTest, EachFailedStepReachesTheCaller) {
+  for (FileOperation step : {FileOperation::Write, FileOperation::Flush, FileOperation::Sync, FileOperation::Close}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    FileHandle out = openFile("step.bin", FILE_WRITE);
+    ASSERT_NE(out, nullptr);
+    failingStep = step;
+    setFileFaultHook(failTheStep);
+    const int32_t written = writeBytes(out, "abcdef", 6);
+    const bool synced = syncFile(out);
+    const bool closed = closeFile(out);
+    setFileFaultHook(nullptr);
+    EXPECT_EQ(written < 6, step == FileOperation::Write || step == FileOperation::Flush);
+    EXPECT_EQ(synced, step == FileOperation::Close);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(lastFileError(), EIO);
+  }
+  EXPECT_FALSE(closeFile(nullptr));
+  EXPECT_EQ(openFileCount(), 0);
+  // Without the seam the same steps succeed.
+  FileHandle out = openFile("step.bin", FILE_WRITE);
+  EXPECT_EQ(writeBytes(out, "abcdef", 6), 6);
+  EXPECT_TRUE(syncFile(out));
+  EXPECT_TRUE(closeFile(out));
 }
 
 TEST_F(FilesTest, LoadWholeFile) {

@@ -12,6 +12,7 @@
 #include "storage/disk.h"
 #include "storage/files.h"
 #include "storage/memory.h"
+#include "support/save_faults.h"
 
 using namespace tarsel;
 using storage_test::readDisk;
@@ -155,6 +156,37 @@ TEST_F(SignedFileTest, EveryOneByteChangeBreaksTheSignature) {
   }
   writeDisk("s.dat", signedBytes);
   EXPECT_TRUE(verifyFile("s.dat"));
+}
+
+// Signing in place: whichever step fails, the failure is reported and the
+// payload is left alone, followed by nothing that verifies or by its one
+// whole trailer (a failed flush or close may still have written it).
+TEST_F(SignedFileTest, FailedSigningIsReportedAndKeepsThePayload) {
+  using save_test::FaultCounter;
+  const std::vector<uint8_t> payload = randomBytes(300, 5);
+  writeDisk("s.dat", payload);
+  FaultCounter::install(0);
+  ASSERT_TRUE(signFile("s.dat"));
+  FaultCounter::remove();
+  const std::vector<uint8_t> signedBytes = readDisk("s.dat");
+  const int operations = FaultCounter::seen;
+  EXPECT_EQ(FaultCounter::kinds.size(), 5u);  // open, write, flush, sync, close
+  for (int n = 1; n <= operations; ++n) {
+    SCOPED_TRACE(n);
+    writeDisk("s.dat", payload);
+    FaultCounter::install(n);
+    const bool signedOk = signFile("s.dat");
+    FaultCounter::remove();
+    EXPECT_FALSE(signedOk);
+    const std::vector<uint8_t> bytes = readDisk("s.dat");
+    ASSERT_GE(bytes.size(), payload.size());
+    EXPECT_TRUE(std::equal(payload.begin(), payload.end(), bytes.begin()));
+    if (verifyFile("s.dat")) {
+      EXPECT_EQ(bytes, signedBytes);
+    }
+    EXPECT_EQ(openFileCount(), 0);
+    EXPECT_EQ(blockRecordCount(), 0);
+  }
 }
 
 }  // namespace
