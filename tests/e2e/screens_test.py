@@ -123,17 +123,18 @@ def main():
     updating = os.environ.get("MEADOWLEX_UPDATE_SCREENS") == "1"
     play_through_test.TOOL = tool
 
+    # Before the game starts: a short table, so that the game's score is a
+    # new high score, and the saved game's name taken by a folder, so that
+    # the first save fails.
     root = make_root(data)
+    write_scores_file(os.path.join(root, "data", "scores.ths"),
+                      [("Ada", 200000), ("Bo", 150000), ("Cy", 30), ("Di", 20), ("Ed", 10)])
+    blocked = os.path.join(root, "data", "meadowback.dat")
+    os.mkdir(blocked)
+    open(os.path.join(blocked, "keep"), "w").close()
     game = Game(binary, root)
     shots = ShotTaker(game, out)
     try:
-        # A short table, so that the game's score is a new high score; the
-        # saved game's name taken by a folder, so that the first save fails.
-        write_scores_file(os.path.join(root, "data", "scores.ths"),
-                          [("Ada", 200000), ("Bo", 150000), ("Cy", 30), ("Di", 20), ("Ed", 10)])
-        blocked = os.path.join(root, "data", "meadowback.dat")
-        os.mkdir(blocked)
-        open(os.path.join(blocked, "keep"), "w").close()
         play_everything(game, root, shots)
         code = game.quit()
         if code != 0:
