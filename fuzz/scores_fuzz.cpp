@@ -20,16 +20,6 @@ using namespace meadowlex;
 
 namespace {
 
-void useScratchFolder() {
-  static bool done = false;
-  if (done) return;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "meadowlex-scores-fuzz";
-  std::filesystem::create_directories(folder);
-  tarsel::setProgramDirectory(folder.string().c_str());
-  tarsel::setSaveDirectory("");
-  done = true;
-}
-
 void checkEntry(const HighScoreEntry& entry, void*) {
   for (const char* text : entry.texts) {
     if (strnlen(text, kScoreTextCapacity) >= static_cast<size_t>(kScoreTextCapacity)) std::abort();
@@ -55,7 +45,7 @@ void checkTable() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  useScratchFolder();
+  meadowlex_fuzz::useScratchFolder("meadowlex-scores-fuzz");
   readScoresImage(data, size, checkEntry, nullptr, nullptr);
   const std::string path = std::string(tarsel::programDirectory()) + kScoresFileName;
   if (!meadowlex_fuzz::writeInput(path.c_str(), data, size)) return 0;
