@@ -459,6 +459,13 @@ bool loadScores(const char* name) {
   return readScoresFile(name, commitReadEntry, nullptr, nullptr) == SCORES_OK;
 }
 
+bool loadScoresOrDefaults(const char* name) {
+  setScoreTableSize(kGameScoreTableSize);
+  clearScores();
+  if (!loadScores(name)) fillDefaultScores(kDefaultScoreLow, kDefaultScoreHigh);
+  return saveScores(name);
+}
+
 const char* scoresStatusText(ScoresReadStatus status) {
   switch (status) {
     case SCORES_OK: return "ok";

@@ -131,6 +131,9 @@ ScoresReadStatus readScoresImage(const uint8_t* bytes, size_t size, ScoreEntryVi
 // False, with the table untouched, when the file is missing, unsigned,
 // tampered, of another version or game, or damaged anywhere.
 bool loadScores(const char* name);
+// Start-up's scores: the table size 30, cleared, loaded from name or, when
+// that fails, filled with the default scores; then saved at once. The save's result.
+bool loadScoresOrDefaults(const char* name);
 // A text for status ("missing", "bad trailer", ...).
 const char* scoresStatusText(ScoresReadStatus status);
 

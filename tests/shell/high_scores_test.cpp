@@ -437,6 +437,29 @@ TEST_F(HighScoresTest, SaveReportsFailureTruthfully) {
   EXPECT_TRUE(loadScores("small.ths"));
 }
 
+TEST_F(HighScoresTest, StartUpLoadsOrMakesTheDefaultsAndSavesAtOnce) {
+  std::filesystem::remove("scores.ths");
+  ASSERT_TRUE(loadScoresOrDefaults("scores.ths"));
+  EXPECT_EQ(scoreTableSize(), 30);
+  EXPECT_EQ(rows().size(), 30u);
+  EXPECT_TRUE(tarsel::verifyFile("scores.ths")) << "a missing file is created with the defaults";
+  add("Newcomer", 99999);
+  ASSERT_TRUE(saveScores("scores.ths"));
+  const auto saved = rows();
+  clearScores();
+  setScoreTableSize(200);
+  ASSERT_TRUE(loadScoresOrDefaults("scores.ths"));
+  EXPECT_EQ(rows(), saved);
+  // A damaged file gives the defaults, written over it.
+  Bytes file = readFile("scores.ths");
+  file[40] ^= 0x55;
+  writeFile("scores.ths", file);
+  ASSERT_TRUE(loadScoresOrDefaults("scores.ths"));
+  EXPECT_NE(scoreText(0, 0), std::string("Newcomer"));
+  EXPECT_EQ(rows().size(), 30u);
+  EXPECT_TRUE(tarsel::verifyFile("scores.ths"));
+}
+
 TEST_F(HighScoresTest, ReaderReportsWhatItFound) {
   FileEntry e;
   e.id = 4;
