@@ -309,7 +309,9 @@ class SavedGameFaultTest : public SavedGameTest {
   save_test::SaveCase saveCase() {
     return {path(),
             [this](int version) {
+              uint8_t* const image = gameState().saveImage;  // the one buffer of the run
               gameState() = playing_;
+              gameState().saveImage = image;
               gameState().score = 1000 + 500 * version;
               gameState().level = static_cast<int16_t>(13 + version);
               return saveGame();
