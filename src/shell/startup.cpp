@@ -143,12 +143,10 @@ void loadSounds() {
 }
 
 // The table from "scores.ths", or the default scores when the file is
-// missing or damaged; written back at once either way.
+// missing or damaged; written back at once either way (a failed save is only
+// told on standard error).
 void loadHighScores() {
-  setScoreTableSize(kGameScoreTableSize);
-  clearScores();
-  if (!loadScores(kScoresFileName)) fillDefaultScores(kDefaultScoreLow, kDefaultScoreHigh);
-  saveScoreTable();
+  if (!loadScoresOrDefaults(kScoresFileName)) reportSaveFailure(kScoresFileName, FILE_WRITE_SAVED);
 }
 
 // A game is in progress on the play screen, behind the pause and menu
