@@ -8,6 +8,7 @@
 #include "storage/files.h"
 #include "storage/memory.h"
 #include "storage/signed_file.h"
+#include "storage/whole_file.h"
 
 namespace meadowlex {
 
@@ -160,12 +161,10 @@ void writeEntry(ByteWriter& out, const HighScoreEntry& entry) {
 
 // The one place the file is written: the complete bytes (payload and trailer)
 // in a single write.
+// The bytes (signed already) replace the file whole, through a temporary
+// file: a write that fails (a full disk) leaves the previous table as it was.
 bool writeScoresBytes(const char* name, const uint8_t* bytes, size_t size) {
-  tarsel::FileHandle file = tarsel::openFile(name, tarsel::FILE_WRITE_SAVED);
-  if (file == nullptr) return false;
-  const int32_t written = tarsel::writeBytes(file, bytes, static_cast<int32_t>(size));
-  tarsel::closeFile(file);
-  return written == static_cast<int32_t>(size);
+  return tarsel::saveWholeFile(name, tarsel::FILE_WRITE_SAVED, tarsel::SAVE_PLAIN, bytes, static_cast<int32_t>(size));
 }
 
 // ---- the file reader ----

@@ -9,7 +9,9 @@ the game. Nothing here calls into the game's code.
 
 import json
 import os
+import resource
 import shutil
+import signal
 import subprocess
 import tempfile
 
@@ -37,12 +39,21 @@ def remove_root(root):
 
 
 class Game:
-    def __init__(self, binary, root):
+    def __init__(self, binary, root, file_size_limit=None):
+        """Starts the game; with file_size_limit no file it writes can grow
+        past that many bytes (a full disk, as the game sees it)."""
         self.root = root
         self.stderr_file = open(os.path.join(root, "stderr.txt"), "w+")
+
+        def limit_files():
+            if file_size_limit is not None:
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a write past the limit fails instead
+                resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+
         self.process = subprocess.Popen(
             [binary, "--headless", "--root", root, "--script", "-"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.stderr_file, text=True, bufsize=1)
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.stderr_file, text=True, bufsize=1,
+            preexec_fn=limit_files)
         self.log = []
 
     # ---- commands ----

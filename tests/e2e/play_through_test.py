@@ -129,8 +129,8 @@ class GameCase(unittest.TestCase):
     def data_file(self, name):
         return os.path.join(self.root, "data", name)
 
-    def start(self):
-        self.game = Game(GAME, self.root)
+    def start(self, file_size_limit=None):
+        self.game = Game(GAME, self.root, file_size_limit)
         return self.game.wait_for_screen("title")
 
     def button_texts(self, state):
@@ -151,6 +151,17 @@ class GameCase(unittest.TestCase):
         state = g.wait_for(lambda s: s["levelRunning"] == 1, 1000)
         self.assertGreaterEqual(state["clock"], state["clockMax"] - 1)
         return g.wait_for(all_flowers_in_bloom, 5000)
+
+    def type_on_keyboard(self, text):
+        """Taps the on-screen keyboard's keys for text ("\\r" is OK)."""
+        g = self.game
+        for ch in text:
+            entry = g.state()["nameEntry"]
+            self.assertIsNotNone(entry)
+            keys = {k["label"].lower(): k for k in entry["keys"]}
+            label = {"\r": "ok", "\b": "<<"}.get(ch, ch)
+            self.assertIn(label, keys, "no key for %r (shift shows %s)" % (ch, sorted(keys)))
+            g.tap(*keys[label]["tap"])
 
     def find_hidden_word(self, index, by_drag):
         g = self.game
@@ -418,16 +429,34 @@ class SaveFailsTest(GameCase):
         self.assertEqual(g.state()["screen"], "paused")
 
 
-class TimeOutAndHighScoreTest(GameCase):
-    def type_on_keyboard(self, text):
+class FullDiskTest(GameCase):
+    def test_scores_that_cannot_be_saved_keep_the_old_file(self):
+        # Only small files fit: the settings do, the score table does not.
+        path = self.data_file("scores.ths")
+        write_scores_file(path, [("Ada", 200000), ("Bo", 150000), ("Cy", 30)])
+        with open(path, "rb") as f:
+            before = f.read()
+        self.start(file_size_limit=600)
         g = self.game
-        for ch in text:
-            entry = g.state()["nameEntry"]
-            self.assertIsNotNone(entry)
-            keys = {k["label"].lower(): k for k in entry["keys"]}
-            label = {"\r": "ok", "\b": "<<"}.get(ch, ch)
-            self.assertIn(label, keys, "no key for %r (shift shows %s)" % (ch, sorted(keys)))
-            g.tap(*keys[label]["tap"])
+        self.new_easy_game()
+        self.find_hidden_word(0, by_drag=False)
+        g.key("ESCAPE")
+        g.press_button("Quit")
+        g.wait_for_screen("gameOver", 8000)
+        self.type_on_keyboard("x\r")
+        g.wait(100)
+        self.assertEqual(sorted(self.button_texts(g.state())), ["End", "Restart"])  # the game says nothing
+        g.press_button("End")
+        g.wait_for_screen("title")
+        self.assertEqual(g.quit(), 0)
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), before)
+        self.assertIn("scores.ths", g.stderr())
+        self.assertEqual([n for n in os.listdir(os.path.join(self.root, "data")) if n.endswith(".tmp")], [])
+        self.assertEqual(config_values(self.root)["LastNameEntry"], "X")
+
+
+class TimeOutAndHighScoreTest(GameCase):
 
     def test_time_runs_out_then_name_entry_and_high_scores(self):
         write_scores_file(self.data_file("scores.ths"),
