@@ -15,22 +15,8 @@
 
 using namespace meadowlex;
 
-namespace {
-
-void useScratchFolder() {
-  static bool done = false;
-  if (done) return;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "meadowlex-savegame-fuzz";
-  std::filesystem::create_directories(folder);
-  tarsel::setProgramDirectory(folder.string().c_str());
-  tarsel::setSaveDirectory("");
-  done = true;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  useScratchFolder();
+  meadowlex_fuzz::useScratchFolder("meadowlex-savegame-fuzz");
   const std::string path = std::string(tarsel::programDirectory()) + kSavedGameFile;
   if (!meadowlex_fuzz::writeInput(path.c_str(), data, size)) return 0;
   tarsel::signFile(kSavedGameFile);

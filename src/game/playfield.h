@@ -6,7 +6,15 @@
 // playfield is drawn and what the input does; nothing here switches screens.
 #pragma once
 
+#include "game/game_state.h"
+
 namespace meadowlex {
+
+// A point on the screen, in pixels.
+struct ScreenPoint {
+  int x;
+  int y;
+};
 
 // One frame without the flying letters: the backdrop, then the board, the
 // HUD, the word list and the petals while the level runs, or the level intro
@@ -33,5 +41,21 @@ void drawMessageBox(int columns, int rows, int centreX, int lift);
 bool cellTapPoint(int x, int y, int& pointX, int& pointY);
 // Module state back to its start (tests).
 void resetPlayfield();
+
+// ---- the layout and motion rules the drawing uses ----
+
+// Base position of board cell (x, y) in the current board shape: the head's
+// top-left before sway, drop and growth.
+ScreenPoint cellBase(int x, int y);
+// Top-left of hidden-word slot k in a list of hiddenTotal words (before the
+// fly-off offset).
+ScreenPoint wordSlotPosition(int k, int hiddenTotal);
+// Pixels of the clock bar shown for clock (0 when the clock is empty).
+int clockBarWidth(int clock);
+// One frame of a flower's sway in board row: moves sway by its velocity and
+// turns the velocity at the row's limits.
+void swayStep(BoardCell& cell, int row);
+// One spring pull of a flying letter's coordinate towards target.
+void springStep(float& position, float& velocity, float target);
 
 }  // namespace meadowlex

@@ -18,6 +18,7 @@ constexpr uint8_t kValidFlag = 1;
 constexpr uint8_t kFormatMark = kSaveFormatMark;
 constexpr int kMinDifficulty = 1;
 constexpr int kMaxDifficulty = 3;
+constexpr int kNoHintPosition = -1;
 
 // --- internal helpers ---
 
@@ -45,6 +46,18 @@ bool validCells(const GameState& game) {
   return true;
 }
 
+// The selected cells lie on the board, each a neighbour of the one before.
+bool validSelection(const GameState& game) {
+  for (int i = 0; i < game.selectionLength; ++i) {
+    if (!onBoard(game.selX[i], game.selY[i])) return false;
+    if (i == 0) continue;
+    const int dx = game.selX[i] - game.selX[i - 1];
+    const int dy = game.selY[i] - game.selY[i - 1];
+    if ((dx == 0 && dy == 0) || !inRange(dx, -1, 1) || !inRange(dy, -1, 1)) return false;
+  }
+  return true;
+}
+
 // Everything that later indexes the board or the word slots must be in range;
 // the trailer is only a checksum, so a rewritten file is treated as outside input.
 bool validLoadedState(const GameState& game) {
@@ -54,15 +67,31 @@ bool validLoadedState(const GameState& game) {
       !inRange(game.boardColumns, 0, kBoardSize) || !inRange(game.boardFirstColumn, 0, kBoardSize)) {
     return false;
   }
-  for (int i = 0; i < game.selectionLength; ++i) {
-    if (!onBoard(game.selX[i], game.selY[i])) return false;
-  }
+  if (!validSelection(game)) return false;
   for (int k = 0; k < game.hiddenTotal; ++k) {
     for (int i = 0; i < wordTextLength(game, k); ++i) {
       if (!onBoard(game.wordPathX[k][i], game.wordPathY[k][i])) return false;
     }
+    // A hint is a letter position of the word (-1: none); the word list
+    // reveals the letter at it.
+    for (const int16_t hint : game.wordHints[k]) {
+      if (!inRange(hint, kNoHintPosition, kWordTextCapacity - 2)) return false;
+    }
   }
   return validCells(game);
+}
+
+// The links are what the board draws between selected letters: each one
+// names the next selected cell, the last one none. They follow from the
+// selection, so they are rebuilt from it rather than taken from the file.
+// (Links past the selection are never drawn, and selecting a letter writes
+// its own and its predecessor's link first.)
+void rebuildLinks(GameState& game) {
+  for (int i = 0; i < game.selectionLength; ++i) {
+    const bool hasNext = i + 1 < game.selectionLength;
+    game.linkX[i] = hasNext ? game.selX[i + 1] : kNoLink;
+    game.linkY[i] = hasNext ? game.selY[i + 1] : kNoLink;
+  }
 }
 
 // Reads the image into a copy of the game and takes it over only when it
@@ -72,6 +101,7 @@ bool parseSaveImage(const uint8_t* image) {
   GameState loaded = gameState();
   if (!readSaveFields(image, kSaveImageSize, loaded) || !validLoadedState(loaded)) return false;
   loaded.pendingScore = 0;
+  rebuildLinks(loaded);
   gameState() = loaded;
   resetCellAnimation();
   return true;

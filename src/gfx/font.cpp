@@ -170,6 +170,8 @@ void selectFont(uint32_t index) {
   if (index < fontTable.count) fontTable.current = index;
 }
 
+uint32_t currentFontIndex() { return fontTable.current; }
+
 const Font* currentFont() { return activeFont(); }
 
 void defineFont(uint32_t sheet, uint16_t x0, uint16_t y0, uint16_t cellWidth, uint16_t cellHeight,

@@ -50,6 +50,8 @@ bool allocateFontTable();
 void freeFontTable();
 // Makes font index current when it exists; otherwise nothing.
 void selectFont(uint32_t index);
+// Index of the current font (0 at start).
+uint32_t currentFontIndex();
 // The current font record, or null without a font table.
 const Font* currentFont();
 // Cuts the glyphs first..last of the current font from slot sheet; nothing when invalid.

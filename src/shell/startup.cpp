@@ -1,9 +1,6 @@
 // The game's side of start-up and shutdown: the engine parameters, the
-// assets, and what is saved when the program ends.
-//
-// The screen manager, the high-score table and the screens are not built yet;
-// until they are, every frame draws the title card below, and the steps of
-// start-up that belong to them are left out.
+// assets, the screens and the high scores, and what is saved when the
+// program ends.
 #include "app/application.h"
 #include "app/game_hooks.h"
 #include "app/random.h"
@@ -12,15 +9,26 @@
 #include "audio/sound.h"
 #include "game/dictionary.h"
 #include "game/game_sounds.h"
+#include "game/game_state.h"
+#include "game/saved_game.h"
 #include "gfx/display.h"
-#include "gfx/draw.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
 #include "gfx/pack.h"
 #include "shell/asset_table.h"
+#include "shell/front_end.h"
+#include "shell/game_over_screen.h"
+#include "shell/high_score_screen.h"
+#include "shell/instructions_screen.h"
+#include "shell/options_screen.h"
+#include "shell/pause_screens.h"
+#include "shell/play_screen.h"
+#include "shell/screen_manager.h"
 #include "shell/settings_values.h"
 #include "shell/state_dump.h"
+#include "shell/title_screens.h"
 #include "storage/files.h"
+#include "storage/whole_file.h"
 
 namespace meadowlex {
 
@@ -28,15 +36,20 @@ using namespace tarsel;
 
 // ---- constants ----
 
+namespace {
+
 constexpr uint16_t kScreenWidth = 240;
 constexpr uint16_t kScreenHeight = 320;
 constexpr uint8_t kScreenBits = 16;
 constexpr uint8_t kWindowMode = 1;
+constexpr uint16_t kLayoutScale = 1;
 constexpr const char* kSaveDirectory = "data/";
 constexpr uint16_t kFrameRate = 40;
+constexpr const char* kAppName = "Meadowlex";
 constexpr uint32_t kImageSlots = 1200;
 constexpr uint32_t kFonts = 3;
 constexpr int16_t kTouchRegions = 120;
+constexpr uint8_t kSoundOn = 2;
 constexpr uint8_t kSoundBits = 16;
 constexpr uint32_t kSoundRate = 22050;
 constexpr const char* kSoundArchiveName = "data/sounds.tsa";
@@ -45,13 +58,30 @@ constexpr const char* kFullWordsName = "data/english-full.dic";
 // The probe proves that files written to the save directory read back.
 constexpr const char* kProbeName = "test.dat";
 constexpr uint32_t kProbeValue = 31337;
-// The keyboard key images are on (screen manager feature flag bit 0).
-constexpr bool kKeyboardImages = true;
+// The keyboard's key images are on.
+constexpr uint8_t kFeatureFlags = FEATURE_KEY_IMAGES;
 
-// Sprites the title card draws.
-constexpr uint32_t kBackgroundTile = SPRITE_BACKGROUND_TILE;
-constexpr uint32_t kLogo = SPRITE_LOGO;
-constexpr uint32_t kTitleStrip = SPRITE_TITLE_STRIP;
+// ---- types ----
+
+struct ScreenHandlers {
+  uint8_t id;
+  ScreenEnterFn enter;
+  ScreenFrameFn frame;
+};
+
+// The screens in the order they are installed.
+constexpr ScreenHandlers kScreens[] = {
+    {SCREEN_IN_GAME, enterPlayScreen, playFrame},
+    {SCREEN_IN_GAME_MENU, inGameMenuEnter, inGameMenuFrame},
+    {SCREEN_CHOOSE_LEVEL, chooseLevelEnter, chooseLevelFrame},
+    {SCREEN_INSTRUCTIONS, instructionsEnter, instructionsFrame},
+    {SCREEN_TITLE, titleEnter, titleFrame},
+    {SCREEN_OPTIONS, optionsEnter, optionsFrame},
+    {SCREEN_GAME_INTRO, enterIntroScreen, introScreenFrame},
+    {SCREEN_GAME_OVER, gameOverEnter, gameOverFrame},
+    {SCREEN_PAUSED, pausedEnter, pausedFrame},
+    {SCREEN_HI_SCORES, hiScoresEnter, hiScoresFrame},
+};
 
 // ---- module state ----
 
@@ -60,76 +90,92 @@ constexpr uint32_t kTitleStrip = SPRITE_TITLE_STRIP;
 struct StartupState {
   SoundArchive sounds{};
 };
-static StartupState startup;
+StartupState startup;
 
 // ---- internal helpers ----
 
 // Writes a known value into the save directory and reads it back; when it
 // does not come back the save directory is set again.
-static void probeSaveDirectory() {
-  FileHandle file = openFile(kProbeName, '!');
+void probeSaveDirectory() {
+  FileHandle file = openFile(kProbeName, FILE_WRITE_SAVED);
   if (!file) return;
   writeLE32(file, kProbeValue);
   closeFile(file);
-  file = openFile(kProbeName, ' ');
+  file = openFile(kProbeName, FILE_READ_SAVED);
   if (!file) return;
   const uint32_t value = readLE32(file);
   closeFile(file);
   if (value != kProbeValue) setSaveDirectory(kSaveDirectory);
 }
 
+void installScreens() {
+  for (const ScreenHandlers& screen : kScreens) installScreen(screen.id, screen.enter, screen.frame);
+}
+
 // The packs in their order: each sheet is loaded (a bad pack ends start-up),
-// its sprites are cut, and the shared sheet slot is freed once cut.
-static bool loadImages() {
+// its sprites are cut (setting the manager's image ids of their runs), and
+// the shared sheet slot is freed once cut.
+bool loadImages() {
+  const bool keyImages = (screenManager().featureFlags & FEATURE_KEY_IMAGES) != 0;
   setColourKey(128, 0, 168);
   if (!loadImagePack(SLOT_SHEET, kGraphicsPackName, kPackLoadFlags)) return false;
   setTarget(SLOT_FRAME);
-  defineSpritesOfPack(SpritePack::Graphics, SLOT_SHEET, kKeyboardImages, nullptr);
+  defineSpritesOfPack(SpritePack::Graphics, SLOT_SHEET, keyImages, setImageId);
   freeImage(SLOT_SHEET);
   if (!loadImagePack(SLOT_SHEET, kLogoPackName, kPackLoadFlags)) return false;
-  defineSpritesOfPack(SpritePack::Logo, SLOT_SHEET, kKeyboardImages, nullptr);
+  defineSpritesOfPack(SpritePack::Logo, SLOT_SHEET, keyImages, setImageId);
   if (!loadImagePack(SLOT_SHEET, kFontPackName, kPackLoadFlags)) return false;
   defineGameFont(SLOT_SHEET);
   freeImage(SLOT_SHEET);
   if (!loadImagePack(SLOT_DESKTOP, kDesktopPackName, kPackLoadFlags)) return false;
-  defineSpritesOfPack(SpritePack::Desktop, SLOT_DESKTOP, kKeyboardImages, nullptr);
+  defineSpritesOfPack(SpritePack::Desktop, SLOT_DESKTOP, keyImages, setImageId);
+  setImageId(kSnapshotImageIdEntry, static_cast<int32_t>(SLOT_SNAPSHOT));
   return true;
 }
 
-// Binds every sound id of the table that the archive holds.
-static void loadSounds() {
-  if (!openSoundArchive(startup.sounds, kSoundArchiveName)) return;
-  for (const SoundName& sound : kSoundNames) loadSoundFromArchive(startup.sounds, sound.id, sound.clip);
+// Binds every sound id of the table that the archive holds, then the
+// keyboard's clicks.
+void loadSounds() {
+  if (openSoundArchive(startup.sounds, kSoundArchiveName)) {
+    for (const SoundName& sound : kSoundNames) loadSoundFromArchive(startup.sounds, sound.id, sound.clip);
+  }
+  for (int i = 0; i < kSoundIdCount; ++i) setSoundId(i, kInterfaceSoundIds[i]);
 }
 
-// The title card: the meadow tile over the whole screen, the logo and the strip.
-static void drawTitleCard() {
-  const int32_t tileWidth = imageWidth(kBackgroundTile);
-  const int32_t tileHeight = imageHeight(kBackgroundTile);
-  if (tileWidth > 0 && tileHeight > 0) {
-    for (int32_t y = 0; y < kScreenHeight; y += tileHeight)
-      for (int32_t x = 0; x < kScreenWidth; x += tileWidth)
-        drawImage(kBackgroundTile, x, y, DRAW_OPAQUE, colourBlack(), -1);
-  } else {
-    fillImage(0, colourBlack(), 0);
-  }
-  drawImage(kLogo, (kScreenWidth - 200) / 2, 40, DRAW_ALPHA, colourBlack(), -1);
-  drawImage(kTitleStrip, kScreenWidth / 2 - imageWidth(kTitleStrip) / 2, kScreenHeight - 19,
-            DRAW_ALPHA | DRAW_SILHOUETTE, colourWhite(), 75);
-  drawText(kScreenWidth / 2, 150, "Find the hidden words!", TEXT_CENTRE | TEXT_SHADOW, colourWhite(), -1);
+// The table from "scores.ths", or the default scores when the file is
+// missing or damaged; written back at once either way (a failed save is only
+// told on standard error).
+void loadHighScores() {
+  if (!loadScoresOrDefaults(kScoresFileName)) reportSaveFailure(kScoresFileName, FILE_WRITE_SAVED);
 }
+
+// A game is in progress on the play screen, behind the pause and menu
+// boxes, and under the options screen opened from the menu: closing the
+// program on any of them keeps the game (only a game that has not ended can
+// be saved).
+bool gameInProgress() {
+  const ScreenManager& manager = screenManager();
+  const uint8_t current = manager.currentScreen;
+  const bool overGame = current == SCREEN_IN_GAME || current == SCREEN_PAUSED || current == SCREEN_IN_GAME_MENU ||
+                        (current == SCREEN_OPTIONS && manager.previousScreen == SCREEN_IN_GAME_MENU);
+  return overGame && gameState().gameOver == 0;
+}
+
+}  // namespace
 
 // ---- hooks ----
 
 void gameConfigure() {
   setScreenMode(kScreenWidth, kScreenHeight, kScreenBits, kWindowMode);
   setSaveDirectory(kSaveDirectory);
+  setLayout(kScreenWidth, kScreenHeight, kScreenBits, kLayoutScale);
+  setFeatureFlags(kFeatureFlags);
   setFrameRate(kFrameRate);
-  setAppNames("Meadowlex", "Meadowlex");
+  setAppNames(kAppName, kAppName);
   setImageSlotCount(kImageSlots);
   setFontCount(kFonts);
   setRegionCount(kTouchRegions);
-  configureSound(2, kSoundBits, kSoundRate);
+  configureSound(kSoundOn, kSoundBits, kSoundRate);
   setExitHook(gameExitHook);
   registerStateCommand();
 }
@@ -139,21 +185,24 @@ bool gameLoadAssets() {
   loadGameSettings();
   installGameSoundPlayer(playSoundAtVolume);
   seedRandom(static_cast<int32_t>(elapsedMs()));
+  installScreens();
   if (!loadImages()) return false;
   loadSounds();
   loadWordList(kCommonWordsName, 0, false);
   loadWordList(kFullWordsName, 1, true);
+  loadHighScores();
+  gotoTitle(0);
   return true;
 }
 
 bool gameExitHook() {
+  if (gameInProgress() && !saveGame()) reportSaveFailure(kSavedGameFile, FILE_WRITE_SAVED);
   saveGameSettings();
   return true;
 }
 
 void gameFrame() {
-  setTarget(0);
-  drawTitleCard();
+  frameStep();
   present();
 }
 

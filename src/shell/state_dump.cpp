@@ -4,14 +4,28 @@
 #include <iostream>
 #include <string>
 
+#include "app/application.h"
 #include "app/script.h"
+#include "app/touch.h"
 #include "game/game_state.h"
+#include "game/progress.h"
+#include "shell/buttons.h"
+#include "shell/game_over_screen.h"
+#include "shell/name_entry.h"
+#include "shell/screen_manager.h"
 
 namespace meadowlex {
 
-// ---- internal helpers ----
+// ---- constants ----
 
 namespace {
+
+// Short stable names of the screens by id, for scripts ("" for id 5).
+constexpr const char* kScreenKeys[kScreenCount] = {"play",     "paused",       "menu",   "chooseLevel",
+                                                   "title",    "",             "intro",  "hiScores",
+                                                   "gameOver", "instructions", "options"};
+
+// ---- internal helpers ----
 
 // Writes text as a JSON string (the game's texts are ASCII; anything else is escaped).
 void writeString(std::ostream& out, const char* text, int capacity) {
@@ -65,6 +79,112 @@ void writeHiddenWords(std::ostream& out, const GameState& game) {
   out << ']';
 }
 
+void writeScreenName(std::ostream& out, uint8_t id) {
+  const char* name = screenDisplayName(id);
+  if (name == nullptr) {
+    out << "null";
+  } else {
+    writeString(out, name, kButtonTextCapacity);
+  }
+}
+
+// The screen ids and names the manager knows.
+void writeScreens(std::ostream& out) {
+  const ScreenManager& m = screenManager();
+  out << "\"screen\":";
+  writeString(out, m.currentScreen < kScreenCount ? kScreenKeys[m.currentScreen] : "", kButtonTextCapacity);
+  out << ",\"screenId\":" << int(m.currentScreen) << ",\"screenName\":";
+  writeScreenName(out, m.currentScreen);
+  out << ",\"previousScreenId\":" << int(m.previousScreen) << ",\"previousScreenName\":";
+  writeScreenName(out, m.previousScreen);
+  out << ",\"screenArg\":" << int(m.screenArg);
+}
+
+// The buttons defined on the screen: slot, text, centre (x, and y of the
+// middle of the button) and flags.
+void writeButtons(std::ostream& out) {
+  out << '[';
+  bool first = true;
+  for (int slot = 0; slot < kButtonSlotCount; ++slot) {
+    const ButtonSlot* b = buttonSlot(slot);
+    int x = 0;
+    int y = 0;
+    if (b == nullptr || !buttonCentre(slot, x, y)) continue;
+    out << (first ? "" : ",") << "{\"slot\":" << slot << ",\"text\":";
+    writeString(out, b->text, kButtonTextCapacity);
+    out << ",\"x\":" << x << ",\"y\":" << y << ",\"kind\":" << int(b->kind) << ",\"flags\":" << int(b->flags)
+        << ",\"disabled\":" << ((b->flags & BUTTON_DISABLED) != 0 ? "true" : "false")
+        << ",\"hidden\":" << ((b->flags & BUTTON_HIDDEN) != 0 ? "true" : "false") << '}';
+    first = false;
+  }
+  out << ']';
+}
+
+// Every board cell with its letter and the point a tap should use to hit it:
+// the middle of the cell's touch region this frame (region x + 5 y, defined
+// by the board drawing), null when the cell has no enabled region.
+void writeCells(std::ostream& out, const GameState& game) {
+  out << '[';
+  for (int y = 0; y < kBoardSize; ++y) {
+    for (int x = 0; x < kBoardSize; ++x) {
+      const char letter = game.cells[x][y].letter;
+      const char text[2] = {letter >= 'a' && letter <= 'z' ? letter : '\0', '\0'};
+      out << (x + y ? "," : "") << "{\"x\":" << x << ",\"y\":" << y << ",\"letter\":";
+      writeString(out, text, 2);
+      out << ",\"flower\":" << (letter != kNoFlower ? "true" : "false") << ",\"tap\":";
+      const tarsel::TouchRegion* region = tarsel::regionRecord(static_cast<int16_t>(x + kBoardSize * y));
+      if (region != nullptr && region->enabled != 0) {
+        out << '[' << (region->rect.left + region->rect.right) / 2 << ',' << (region->rect.top + region->rect.bottom) / 2
+            << ']';
+      } else {
+        out << "null";
+      }
+      out << '}';
+    }
+  }
+  out << ']';
+}
+
+// While the game-over screen takes a high-score name: the name so far and
+// every key of the on-screen keyboard with its label (as shift shows it now)
+// and the middle of the key, where a tap types it; null otherwise.
+void writeNameEntry(std::ostream& out, const GameState& game) {
+  if (screenManager().currentScreen != SCREEN_GAME_OVER || !newHighScorePending()) {
+    out << "null";
+    return;
+  }
+  out << "{\"name\":";
+  writeString(out, game.lastName, kLastNameCapacity);
+  out << ",\"keys\":[";
+  bool first = true;
+  for (int row = 0; row < kKeyboardRows; ++row) {
+    for (int column = 0; column < kKeyboardColumns; ++column) {
+      char label[kKeyLabelCapacity];
+      int left = 0;
+      int width = 0;
+      if (keyLabel(row, column, label) == 0 || !keyBounds(row, column, left, width)) continue;
+      out << (first ? "" : ",") << "{\"row\":" << row << ",\"column\":" << column << ",\"label\":";
+      writeString(out, label, kKeyLabelCapacity);
+      out << ",\"tap\":[" << left + width / 2 << ',' << kKeyboardTop + kKeyRowSpacing * row + kKeyRowSpacing / 2
+          << "]}";
+      first = false;
+    }
+  }
+  out << "]}";
+}
+
+// Milliseconds left of the level intro (0 while the level runs or no game is
+// on screen): the steps still to come, less the time since the last one.
+int32_t introLeftMs(const GameState& game) {
+  const uint8_t screen = screenManager().currentScreen;
+  const bool gameShown = screen == SCREEN_IN_GAME || screen == SCREEN_PAUSED || screen == SCREEN_IN_GAME_MENU;
+  if (!gameShown || game.levelRunning != 0 || game.gameOver != 0) return 0;
+  const int32_t stepsLeft = kIntroSteps + 1 - progressState().introStep;
+  const int32_t sinceStep = static_cast<int32_t>(tarsel::elapsedMs() - game.lastStepTime);
+  const int32_t left = stepsLeft * static_cast<int32_t>(kStepMs) - sinceStep;
+  return left > 0 ? left : 0;
+}
+
 bool stateCommand(const std::string& arguments, std::string& error) {
   if (arguments.empty()) {
     error = "state needs a file name or -";
@@ -91,10 +211,16 @@ bool stateCommand(const std::string& arguments, std::string& error) {
 void writeStateJson(std::ostream& out) {
   const GameState& game = gameState();
   const int selection = game.selectionLength < kMaxSelection ? game.selectionLength : kMaxSelection;
-  // Until the screen manager exists the only screen is the title card.
-  out << "{\"screen\":\"title\",\"score\":" << game.score << ",\"pendingScore\":" << game.pendingScore
+  out << '{';
+  writeScreens(out);
+  out << ",\"buttons\":";
+  writeButtons(out);
+  out << ",\"score\":" << game.score << ",\"pendingScore\":" << game.pendingScore
       << ",\"level\":" << game.level << ",\"difficulty\":" << game.difficulty << ",\"clock\":" << game.clock
+      << ",\"clockMax\":" << kMaxClock << ",\"introLeftMs\":" << introLeftMs(game)
       << ",\"levelRunning\":" << game.levelRunning << ",\"gameOver\":" << int(game.gameOver)
+      << ",\"gameOverCode\":" << int(game.gameOverCode) << ",\"wordsFound\":" << game.wordsFound
+      << ",\"extraWords\":" << game.extraWords
       << ",\"selection\":";
   writePath(out, game.selX, game.selY, selection);
   out << ",\"currentText\":";
@@ -103,6 +229,10 @@ void writeStateJson(std::ostream& out) {
   writeHiddenWords(out, game);
   out << ",\"board\":";
   writeBoard(out, game);
+  out << ",\"cells\":";
+  writeCells(out, game);
+  out << ",\"nameEntry\":";
+  writeNameEntry(out, game);
   out << "}\n";
 }
 

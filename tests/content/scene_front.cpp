@@ -7,6 +7,7 @@
 
 #include "gfx/draw.h"
 #include "gfx/font.h"
+#include "game/playfield.h"
 #include "gfx/pack.h"
 #include "scene_painter.h"
 #include "shell/asset_table.h"
@@ -19,7 +20,6 @@ namespace {
 
 using tarsel::Colour;
 
-constexpr int kBoxTileSize = 16;
 
 // One falling flower of the front-end background, frozen mid-fall.
 struct FallingFlower {
@@ -152,22 +152,6 @@ void drawSprite(uint32_t id, int32_t x, int32_t y, uint8_t mode, Colour colour, 
     missing.push_back(id);
   }
   tarsel::drawImage(id, x, y, mode, colour, percent);
-}
-
-void drawMessageBox(int columns, int rows, int centreX, int lift) {
-  const int tileRows = static_cast<int>(rows * 1.4);
-  const int scaledLift = static_cast<int>(lift * 1.4);
-  const int centre = centreX != 0 ? 120 : kSceneWidth / 2;
-  const int left = centre - kBoxTileSize / 2 * columns;
-  const int top = kSceneHeight / 2 - kBoxTileSize / 2 * tileRows - scaledLift;
-  for (int row = 0; row < tileRows; ++row) {
-    const int part = row == 0 ? 0 : (row == tileRows - 1 ? 2 : 1);
-    for (int column = 0; column < columns; ++column) {
-      const int side = column == 0 ? 0 : (column == columns - 1 ? 2 : 1);
-      drawSprite(SPRITE_MESSAGE_BOX + 3 * part + side, left + kBoxTileSize * column, top + kBoxTileSize * row, kMaskSilhouette,
-                 tarsel::colourBlack(), 50);
-    }
-  }
 }
 
 void drawTitleScene() {

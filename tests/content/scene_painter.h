@@ -38,13 +38,6 @@ void clearMissingSprites();
 // drawImage that records a sprite id without an image as missing.
 void drawSprite(uint32_t id, int32_t x, int32_t y, uint8_t mode, tarsel::Colour colour, int16_t percent);
 
-// ---- shared pieces (scene_front.cpp) ----
-
-// The dark nine-part box of 16 x 16 tiles: columns wide, trunc(rows x 1.4)
-// tiles high, centred on x = 120 when centreX is non-zero (else on half the
-// screen width), lifted by trunc(lift x 1.4) pixels.
-void drawMessageBox(int columns, int rows, int centreX, int lift);
-
 // ---- the scenes ----
 
 // Title screen: tiled background, falling flowers, logo, strip, menu, version.

@@ -290,6 +290,10 @@ TEST_F(SavedGameTest, OutOfRangeContentsAreRefused) {
       {"difficulty 0", {{42, 0}}},
       {"path column off the board", {{66, 5}}},
       {"text of more than eight letters", longText},
+      {"second selected letter on the first one", {{6, good[2]}, {7, good[3]}}},
+      {"second selected letter two cells away", {{6, static_cast<uint8_t>(good[2] < 3 ? good[2] + 2 : good[2] - 2)}}},
+      {"hint position 40", {{66 + 18, 40}, {66 + 19, 0}}},
+      {"hint position -2", {{66 + 18, 0xfe}, {66 + 19, 0xff}}},
   };
   const GameState before = gameState();
   for (const Patch& patch : patches) {
@@ -303,6 +307,32 @@ TEST_F(SavedGameTest, OutOfRangeContentsAreRefused) {
     EXPECT_EQ(std::memcmp(gameState().wordText, before.wordText, sizeof before.wordText), 0);
     EXPECT_EQ(gameState().score, before.score);
   }
+}
+
+// The links between selected letters are drawn as sprites by direction; a
+// file whose links point anywhere but at the next selected letter (here off
+// the board, and from the last letter back at itself) loads with the links
+// that the selection gives.
+TEST_F(SavedGameTest, LinksComeFromTheSelectionNotTheFile) {
+  playSomeLevel();
+  const GameState saved = gameState();
+  ASSERT_EQ(saved.selectionLength, 2);
+  ASSERT_TRUE(saveGame());
+  Bytes bad = readSaveFile();
+  bad.resize(kSaveImageSize);
+  bad[2 + 2] = 200;  // link of letter 0: column 200
+  bad[2 + 3] = 0x80;
+  bad[6 + 2] = bad[6];  // link of letter 1 (the last): its own cell
+  bad[6 + 3] = bad[7];
+  writeSaveFile(bad);
+  tarsel::signFile(kSavedGameFile);
+  resetGameState();
+  ASSERT_TRUE(loadGame());
+  const GameState& game = gameState();
+  EXPECT_EQ(game.linkX[0], saved.selX[1]);
+  EXPECT_EQ(game.linkY[0], saved.selY[1]);
+  EXPECT_EQ(game.linkX[1], kNoLink);
+  EXPECT_EQ(game.linkY[1], kNoLink);
 }
 
 // The saved game in the folder "saves/", with two versions of one game in

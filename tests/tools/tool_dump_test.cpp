@@ -9,6 +9,8 @@
 #include "formats/byte_order.h"
 #include "game/game_state.h"
 #include "game/saved_game.h"
+#include "shell/high_scores.h"
+#include "shell/screen_manager.h"
 #include "storage/files.h"
 #include "storage/settings.h"
 #include "storage/signed_file.h"
@@ -119,19 +121,41 @@ TEST(ToolDump, ScoresShowEveryEntry) {
   }
 }
 
+// The game's reader refuses what the game would not load; the tool says why.
 TEST(ToolDump, DamagedScoresFail) {
   Bytes file = scoresFile();
   file[file.size() - 40] ^= 1;  // inside the file tag: the trailer no longer matches
   writeBytes("tampered.ths", file);
   RunResult r = tool("dump-scores tampered.ths");
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(contains(r.out, "\"signature\": \"mismatch\""));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(contains(r.err, "trailer does not match")) << r.err;
+  EXPECT_TRUE(r.out.empty());
+  // Cut inside the first entry and signed again: the trailer is right, the content is not.
   file = scoresFile();
-  file.resize(60);  // cut inside the first entry
+  file.resize(60);
+  appendTrailer(file);
   writeBytes("cut.ths", file);
   r = tool("dump-scores cut.ths");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(contains(r.err, "damaged high-score file"));
+  EXPECT_TRUE(contains(r.err, "damaged high-score file")) << r.err;
+  // An entry count the file cannot hold.
+  file = scoresFile();
+  file.resize(file.size() - tarsel::kTrailerSize);
+  tarsel::putLE32(file.data() + 26, 0xFFFFFFFFu);
+  appendTrailer(file);
+  writeBytes("huge.ths", file);
+  r = tool("dump-scores huge.ths");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(contains(r.err, "damaged high-score file")) << r.err;
+  // Another version.
+  file = scoresFile();
+  file.resize(file.size() - tarsel::kTrailerSize);
+  file[8] = 2;
+  appendTrailer(file);
+  writeBytes("version.ths", file);
+  r = tool("dump-scores version.ths");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(contains(r.err, "not format version 1")) << r.err;
 }
 
 TEST(ToolDump, SavedGameShowsItsFields) {
@@ -202,6 +226,27 @@ TEST_F(ToolDumpOfGameFiles, InvalidatedSavedGameShowsItHoldsNoGame) {
   EXPECT_TRUE(contains(marked.err, "format mark 0")) << marked.err;
 }
 
+TEST_F(ToolDumpOfGameFiles, ScoresWrittenByTheGame) {
+  meadowlex::resetScreenManager();
+  meadowlex::setScoreTableSize(30);
+  meadowlex::clearScores();
+  meadowlex::fillDefaultScores(2000, 5000);
+  meadowlex::beginEntry();
+  meadowlex::setEntryTexts("Juniper \"J\"", "", "", "", "");
+  meadowlex::setEntryValues(9870, 12, 40, 3, meadowlex::kNoScore);
+  meadowlex::commitEntry();
+  ASSERT_TRUE(meadowlex::saveScores("scores.ths"));
+  const RunResult r = tool("dump-scores scores.ths");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  writeText("scores.json", r.out);
+  expectValidJson("scores.json");
+  for (const char* part : {"\"signature\": \"ok\"", "\"entryCount\": 30", "\"Juniper \\\"J\\\"\"", "9870", "12,",
+                           "\"gameId\": \"MEADOWLEX1\""}) {
+    EXPECT_TRUE(contains(r.out, part)) << part << "\n" << r.out;
+  }
+  meadowlex::resetScreenManager();
+}
+
 TEST_F(ToolDumpOfGameFiles, SettingsWrittenByTheEngine) {
   tarsel::clearSettings();
   tarsel::setSetting("ScreenMode", "Full");
@@ -266,7 +311,8 @@ TEST(ToolErrors, ExitCodesAndMessages) {
       {"dic2txt bad.dic -", 1, "not a word list: record 2"},
       {"sign missing.bin", 1, "cannot read"},
       {"verify", 2, "usage"},
-      {"dump-scores not-an-image.txt", 1, "no TGLS magic"},
+      {"dump-scores not-an-image.txt", 1, "trailer does not match"},
+      {"dump-scores missing.ths", 1, "cannot read"},
       {"dump-save short.dat", 1, "not a saved game"},
       {"dump-config missing.xml", 1, "cannot read"},
   };

@@ -1,106 +1,93 @@
-// dump-scores: the high-score file "scores.ths" as JSON. The file is checked
-// field by field, so a damaged one gives a message rather than a wrong dump.
-#include <cstdio>
+// dump-scores: the high-score file "scores.ths" as JSON, read by the game's
+// own reader: the trailer is verified first and every count, length and text
+// is bounded, so a file the game would refuse gives a message, not a dump.
+#include <string>
+#include <vector>
 
 #include "dump_support.h"
 #include "json.h"
-#include "storage/signed_file.h"
+#include "shell/high_scores.h"
+#include "storage/files.h"
 #include "tool.h"
 
 namespace meadowlex::tool {
 
 namespace {
 
-constexpr int32_t kNoValue = 2147483647;  // "none": a free entry or an unused value
-constexpr size_t kFileTagBytes = 16;
+// One entry as read, copied out before the reader frees the file image.
+struct DumpedEntry {
+  int32_t id;
+  int32_t reserved;
+  std::string tag;
+  std::vector<std::string> texts;
+  std::vector<int32_t> values;
+  std::string extraHex;
+};
 
-std::string hexBytes(ByteCursor& cursor, uint64_t count) {
+void collectEntry(const HighScoreEntry& entry, void* context) {
   static const char digits[] = "0123456789abcdef";
-  std::string hex;
-  for (uint64_t i = 0; i < count && cursor.ok(); ++i) {
-    const uint8_t byte = cursor.u8();
-    hex += digits[byte >> 4];
-    hex += digits[byte & 15];
+  DumpedEntry out{entry.entryId, entry.reserved, entry.tag, {}, {}, {}};
+  for (const char* text : entry.texts) out.texts.emplace_back(text);
+  out.values.assign(entry.values, entry.values + kScoreValues);
+  for (int32_t i = 0; i < entry.extraLength && entry.extraData != nullptr; ++i) {
+    out.extraHex += digits[entry.extraData[i] >> 4];
+    out.extraHex += digits[entry.extraData[i] & 15];
   }
-  return hex;
+  static_cast<std::vector<DumpedEntry>*>(context)->push_back(std::move(out));
 }
 
+// "none" (no value, a free entry's id) shows as null.
 void numberOrNull(JsonWriter& json, int32_t value, const char* key = nullptr) {
-  if (value == kNoValue) {
+  if (value == kNoScore) {
     json.null(key);
   } else {
     json.number(value, key);
   }
 }
 
-// One entry; false when the cursor ran out or the extra length is negative.
-bool dumpEntry(ByteCursor& cursor, JsonWriter& json) {
+void writeEntry(JsonWriter& json, const DumpedEntry& entry) {
   json.beginObject();
-  numberOrNull(json, cursor.s32(), "id");
-  json.number(cursor.s32(), "reserved");
-  json.string(cursor.codedText(), "tag");
+  numberOrNull(json, entry.id, "id");
+  json.number(entry.reserved, "reserved");
+  json.string(entry.tag, "tag");
   json.beginArray("texts");
-  for (int count = cursor.u8(), i = 0; i < count && cursor.ok(); ++i) json.string(cursor.codedText());
+  for (const std::string& text : entry.texts) json.string(text);
   json.end();
   json.beginArray("values");
-  for (int count = cursor.u8(), i = 0; i < count && cursor.ok(); ++i) numberOrNull(json, cursor.s32());
+  for (int32_t value : entry.values) numberOrNull(json, value);
   json.end();
-  json.number(cursor.u8(), "marker");
-  const int32_t extraLength = cursor.s32();
-  if (extraLength < 0) return false;
-  json.string(hexBytes(cursor, static_cast<uint64_t>(extraLength)), "extra");
-  const int32_t skipped = cursor.s32();
-  if (skipped < 0) return false;
-  cursor.skip(static_cast<uint64_t>(skipped));
+  json.string(entry.extraHex, "extra");
   json.end();
-  return cursor.ok();
-}
-
-bool dumpHeader(ByteCursor& cursor, JsonWriter& json, int32_t& entryCount) {
-  json.string(cursor.raw(4), "magic");
-  json.number(cursor.s32(), "random");
-  json.number(cursor.u8(), "version");
-  json.string(cursor.codedText(), "gameId");
-  json.number(cursor.u8(), "marker");
-  json.string(cursor.raw(4), "tableMagic");
-  json.number(cursor.u8(), "table");
-  entryCount = cursor.s32();
-  json.number(entryCount, "entryCount");
-  const int32_t skipped = cursor.s32();
-  if (skipped < 0 || entryCount < 0) return false;
-  cursor.skip(static_cast<uint64_t>(skipped));
-  return cursor.ok();
 }
 
 }  // namespace
 
 int runDumpScores(const Args& args) {
   if (args.size() != 1) return usageError("dump-scores");
-  Bytes file;
-  if (!readInput(args[0], file)) return kExitFailed;
-  if (file.size() < 4 || std::string(file.begin(), file.begin() + 4) != "TGLS") {
-    return fail(args[0] + ": not a high-score file (no TGLS magic)");
+  const std::string& path = args[0];
+  if (path.empty() || path.size() > kMaxEnginePath) {
+    return fail(path + ": path longer than " + std::to_string(kMaxEnginePath) + " characters");
   }
-  const std::string signature = signatureState(file);
-  // The payload ends where the trailer starts; an unsigned file is read whole.
-  const size_t payload = signature == "missing" ? file.size() : file.size() - tarsel::kTrailerSize;
-  ByteCursor cursor(file.data(), payload);
+  std::vector<DumpedEntry> entries;
+  ScoresFileInfo info{};
+  const ScoresReadStatus status = readScoresFile(path.c_str(), collectEntry, &entries, &info);
+  if (status == SCORES_MISSING) return fail(path + ": cannot read");
+  if (status == SCORES_DAMAGED) {
+    return fail(path + ": damaged high-score file (stops at byte " + std::to_string(info.stopOffset) + ")");
+  }
+  if (status != SCORES_OK) return fail(path + ": not a high-score file the game loads: " + scoresStatusText(status));
   JsonWriter json;
   json.beginObject();
-  json.string(signature, "signature");
-  int32_t entryCount = 0;
-  bool ok = dumpHeader(cursor, json, entryCount);
+  json.string("ok", "signature");
+  json.number(info.randomNumber, "random");
+  json.number(info.version, "version");
+  json.string(info.gameId, "gameId");
+  json.number(info.entryCount, "entryCount");
   json.beginArray("entries");
-  for (int32_t i = 0; ok && i < entryCount; ++i) ok = dumpEntry(cursor, json);
+  for (const DumpedEntry& entry : entries) writeEntry(json, entry);
   json.end();
-  if (ok) {
-    json.string(cursor.raw(4), "closeMagic");
-    json.string(cursor.raw(kFileTagBytes), "fileTag");
-    json.string(cursor.raw(4), "endMagic");
-    ok = cursor.ok();
-  }
+  json.string(info.fileTag, "fileTag");
   json.end();
-  if (!ok) return fail(args[0] + ": damaged high-score file (stops at byte " + std::to_string(cursor.offset()) + ")");
   return printJson(json.text());
 }
 
