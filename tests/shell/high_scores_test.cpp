@@ -353,6 +353,7 @@ TEST_F(HighScoresTest, DamagedFilesFallBackUntouched) {
     return b;
   };
   const size_t firstEntry = header(0).size();
+  const Bytes validSigned = signedFile(valid);
   // An entry's tag running to the end without its terminator.
   Bytes unterminated = header(1);
   le32(unterminated, 11);
@@ -382,7 +383,7 @@ TEST_F(HighScoresTest, DamagedFilesFallBackUntouched) {
       {"empty file", {}, false, SCORES_BAD_TRAILER},
       {"32 bytes", Bytes(32, 7), false, SCORES_BAD_TRAILER},
       {"unsigned", valid, false, SCORES_BAD_TRAILER},
-      {"truncated after signing", Bytes(signedFile(valid).begin(), signedFile(valid).end() - 1), false,
+      {"truncated after signing", Bytes(validSigned.begin(), validSigned.end() - 1), false,
        SCORES_BAD_TRAILER},
       {"truncated inside an entry, signed", Bytes(valid.begin(), valid.begin() + firstEntry + 30), true,
        SCORES_DAMAGED},
