@@ -1,5 +1,5 @@
 // The application frame's shared state: time base, frame pacing parameters,
-// names, exit hook, program folder, focus and the application window.
+// names, program folder, focus and the application window.
 #include "app/application.h"
 
 #include <cstring>
@@ -29,7 +29,6 @@ struct ApplicationState {
   char programDirectory[kProgramDirectoryCapacity] = "";
   char appTitle[kAppTitleCapacity] = "";
   char appClassName[kAppClassNameCapacity] = "";
-  ExitHook exitHook = nullptr;
   int16_t screenPixelWidth = 0;
   int16_t screenPixelHeight = 0;
 };
@@ -103,10 +102,6 @@ void setAppNames(const char* title, const char* className) {
 const char* appTitle() { return app.appTitle; }
 
 const char* appClassName() { return app.appClassName; }
-
-void setExitHook(ExitHook hook) { app.exitHook = hook; }
-
-ExitHook exitHook() { return app.exitHook; }
 
 void requestQuit() {
   if (host() != nullptr) host()->postMessage(Message{WM_CLOSE, 0, 0});

@@ -1,5 +1,5 @@
 // The application frame: the time base, frame pacing parameters, the names of
-// the window, the exit hook and the program folder. This is the part of the
+// the window and the program folder. This is the part of the
 // application core that every other module reads; it never calls the game's
 // hooks (those are called from lifecycle.cpp only), so any test links it
 // without defining them.
@@ -16,8 +16,6 @@ namespace tarsel {
 constexpr int kProgramDirectoryCapacity = 201;
 constexpr int kAppTitleCapacity = 50;
 constexpr int kAppClassNameCapacity = 250;
-
-using ExitHook = bool (*)();
 
 // Milliseconds since start-up (platform tick minus the start tick, mod 2^32).
 uint32_t elapsedMs();
@@ -42,10 +40,6 @@ uint16_t frameRate();
 void setAppNames(const char* title, const char* className);
 const char* appTitle();
 const char* appClassName();
-
-// Stores the hook called once when the application is released (null: none).
-void setExitHook(ExitHook hook);
-ExitHook exitHook();
 
 // Posts WM_CLOSE to the application window; the window procedure then closes.
 void requestQuit();

@@ -18,6 +18,7 @@
 #include "gfx/image.h"
 #include "gfx/pack.h"
 #include "shell/asset_table.h"
+#include "shell/game_hooks.h"
 #include "shell/settings_values.h"
 #include "shell/state_dump.h"
 #include "storage/files.h"
