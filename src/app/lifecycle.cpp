@@ -58,9 +58,11 @@ void closeApplication() {
   life.running = false;
 }
 
-// Pointer messages carry x in the low and y in the high 16 bits, signed.
+// Pointer messages carry x in the low and y in the high 16 bits, signed; the
+// pointer stays on the logical screen of the moment.
 void movePointerFrom(int32_t lParam) {
   uint32_t bits = static_cast<uint32_t>(lParam);
+  setPointerBounds(screenWidth(), screenHeight());
   pointerMoved(static_cast<int16_t>(bits & 0xFFFF), static_cast<int16_t>(bits >> 16));
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/application.h"
 #include "audio/wave.h"
+#include "platform/clock.h"
 #include "platform/host.h"
 #include "storage/memory.h"
 

@@ -8,8 +8,8 @@
 
 #include <sys/stat.h>
 
-#include "app/application.h"
 #include "platform/host.h"
+#include "platform/program_folder.h"
 
 namespace tarsel {
 
