@@ -9,6 +9,8 @@
 
 namespace tarsel {
 
+namespace {
+
 // --- constants ---
 
 constexpr uint8_t kDefaultBits = 8;
@@ -31,7 +33,7 @@ struct SoundTable {
   SoundSlot slots[kSoundSlotCount];
 };
 
-static SoundTable sounds;
+SoundTable sounds;
 
 // --- internal helpers ---
 
@@ -99,6 +101,8 @@ void fillSlot(SoundSlot& slot, const DecodedWave& wave) {
   slot.samples = wave.samples;
   slot.loaded = true;
 }
+
+}  // namespace
 
 // --- operations ---
 

@@ -54,15 +54,6 @@ constexpr uint32_t kBackgroundTile = 15;
 constexpr uint32_t kLogo = 7;
 constexpr uint32_t kTitleStrip = 1;
 
-// ---- module state ----
-
-// The sound archive stays open for the whole run: the sound slots keep their
-// own copies, the archive only its directory.
-struct StartupState {
-  SoundArchive sounds{};
-};
-static StartupState startup;
-
 // ---- internal helpers ----
 
 // Writes a known value into the save directory and reads it back; when it
@@ -97,10 +88,11 @@ static bool loadImages() {
   return true;
 }
 
-// Binds every sound id of the table that the archive holds.
+// Binds every sound id of the table that the program's sound archive holds;
+// the archive stays open for the whole run.
 static void loadSounds() {
-  if (!openSoundArchive(startup.sounds, kSoundArchiveName)) return;
-  for (const SoundName& sound : kSoundNames) loadSoundFromArchive(startup.sounds, sound.id, sound.clip);
+  if (!openSoundArchive(soundArchive(), kSoundArchiveName)) return;
+  for (const SoundName& sound : kSoundNames) loadSoundFromArchive(soundArchive(), sound.id, sound.clip);
 }
 
 // The title card: the meadow tile over the whole screen, the logo and the strip.
