@@ -1,6 +1,7 @@
 // RANMAR in single precision.
 #include "app/random.h"
 
+#include <algorithm>
 
 namespace tarsel {
 
@@ -91,11 +92,14 @@ float nextRandom() {
 int32_t randomRange(int32_t low, int32_t high) {
   if (high < low) return low;
   float r = nextRandom();
+  // Product and sum are rounded to single precision one by one: the build
+  // never fuses them into one multiply-add (-ffp-contract=off).
   float v = r * (static_cast<float>(static_cast<int64_t>(high) - low) + 1.0f) + static_cast<float>(low);
-  if (v > static_cast<float>(high)) return high;
-  // A float rounding past low (possible near the int32 limits) is clamped.
-  if (v < static_cast<float>(low)) return low;
-  return static_cast<int32_t>(v);
+  // Beyond 2^24 the ends of the range round to other floats, so v can land
+  // a little outside [low, high] (even at 2^31, which no int32 holds): the
+  // truncated value is kept inside the range.
+  const int64_t truncated = static_cast<int64_t>(v);
+  return static_cast<int32_t>(std::clamp<int64_t>(truncated, low, high));
 }
 
 uint32_t randomBelow(uint32_t n) {
