@@ -1,11 +1,13 @@
 #include "shell/state_dump.h"
 
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "app/script.h"
 #include "game/game_state.h"
+#include "storage/json_writer.h"
 
 namespace meadowlex {
 
@@ -13,56 +15,50 @@ namespace meadowlex {
 
 namespace {
 
-// Writes text as a JSON string (the game's texts are ASCII; anything else is escaped).
-void writeString(std::ostream& out, const char* text, int capacity) {
-  out << '"';
-  for (int i = 0; i < capacity && text[i] != '\0'; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '"' || c == '\\') {
-      out << '\\' << c;
-    } else if (c < 0x20 || c >= 0x7F) {
-      static const char kHex[] = "0123456789abcdef";
-      out << "\\u00" << kHex[c >> 4] << kHex[c & 15];
-    } else {
-      out << c;
-    }
-  }
-  out << '"';
+using tarsel::JsonWriter;
+
+// A bounded text of the game (up to capacity characters or its terminator).
+std::string boundedText(const char* text, int capacity) {
+  return std::string(text, strnlen(text, static_cast<size_t>(capacity)));
 }
 
-void writePath(std::ostream& out, const int8_t* xs, const int8_t* ys, int length) {
-  out << '[';
-  for (int i = 0; i < length; ++i) out << (i ? "," : "") << '[' << int(xs[i]) << ',' << int(ys[i]) << ']';
-  out << ']';
+void writePath(JsonWriter& json, const int8_t* xs, const int8_t* ys, int length, const char* key) {
+  json.beginArray(key);
+  for (int i = 0; i < length; ++i) {
+    json.beginArray();
+    json.number(xs[i]);
+    json.number(ys[i]);
+    json.end();
+  }
+  json.end();
 }
 
 // Board rows top to bottom; a cell shows its letter, '.' for a flower
 // without one and ' ' where there is no flower.
-void writeBoard(std::ostream& out, const GameState& game) {
-  out << '[';
+void writeBoard(JsonWriter& json, const GameState& game) {
+  json.beginArray("board");
   for (int y = 0; y < kBoardSize; ++y) {
-    char row[kBoardSize + 1] = {};
+    std::string row(kBoardSize, ' ');
     for (int x = 0; x < kBoardSize; ++x) {
       const char letter = game.cells[x][y].letter;
       row[x] = letter == 0 ? '.' : (letter >= 'a' && letter <= 'z') ? letter : ' ';
     }
-    out << (y ? "," : "");
-    writeString(out, row, kBoardSize);
+    json.string(row);
   }
-  out << ']';
+  json.end();
 }
 
-void writeHiddenWords(std::ostream& out, const GameState& game) {
-  out << '[';
+void writeHiddenWords(JsonWriter& json, const GameState& game) {
+  json.beginArray("hiddenWords");
   for (int slot = 0; slot < game.hiddenTotal && slot < kMaxHiddenWords; ++slot) {
-    const int length = wordTextLength(game, slot);
-    out << (slot ? "," : "") << "{\"text\":";
-    writeString(out, game.wordText[slot], kWordTextCapacity);
-    out << ",\"state\":" << game.wordState[slot] << ",\"value\":" << game.wordValue[slot] << ",\"path\":";
-    writePath(out, game.wordPathX[slot], game.wordPathY[slot], length);
-    out << '}';
+    json.beginObject();
+    json.string(boundedText(game.wordText[slot], kWordTextCapacity), "text");
+    json.number(game.wordState[slot], "state");
+    json.number(game.wordValue[slot], "value");
+    writePath(json, game.wordPathX[slot], game.wordPathY[slot], wordTextLength(game, slot), "path");
+    json.end();
   }
-  out << ']';
+  json.end();
 }
 
 bool stateCommand(const std::string& arguments, std::string& error) {
@@ -91,19 +87,24 @@ bool stateCommand(const std::string& arguments, std::string& error) {
 void writeStateJson(std::ostream& out) {
   const GameState& game = gameState();
   const int selection = game.selectionLength < kMaxSelection ? game.selectionLength : kMaxSelection;
+  JsonWriter json(JsonWriter::Layout::Compact);
+  json.beginObject();
   // Until the screen manager exists the only screen is the title card.
-  out << "{\"screen\":\"title\",\"score\":" << game.score << ",\"pendingScore\":" << game.pendingScore
-      << ",\"level\":" << game.level << ",\"difficulty\":" << game.difficulty << ",\"clock\":" << game.clock
-      << ",\"levelRunning\":" << game.levelRunning << ",\"gameOver\":" << int(game.gameOver)
-      << ",\"selection\":";
-  writePath(out, game.selX, game.selY, selection);
-  out << ",\"currentText\":";
-  writeString(out, game.currentText, kWordTextCapacity);
-  out << ",\"hiddenRemaining\":" << game.hiddenRemaining << ",\"hiddenWords\":";
-  writeHiddenWords(out, game);
-  out << ",\"board\":";
-  writeBoard(out, game);
-  out << "}\n";
+  json.string("title", "screen");
+  json.number(game.score, "score");
+  json.number(game.pendingScore, "pendingScore");
+  json.number(game.level, "level");
+  json.number(game.difficulty, "difficulty");
+  json.number(game.clock, "clock");
+  json.number(game.levelRunning, "levelRunning");
+  json.number(game.gameOver, "gameOver");
+  writePath(json, game.selX, game.selY, selection, "selection");
+  json.string(boundedText(game.currentText, kWordTextCapacity), "currentText");
+  json.number(game.hiddenRemaining, "hiddenRemaining");
+  writeHiddenWords(json, game);
+  writeBoard(json, game);
+  json.end();
+  out << json.text();
 }
 
 bool registerStateCommand() { return tarsel::registerScriptCommand("state", stateCommand); }

@@ -3,7 +3,6 @@
 // nothing still signs the file again); the image of a valid game is read
 // field by field, an invalidated one shows its two flags only.
 #include "dump_support.h"
-#include "json.h"
 #include "storage/signed_file.h"
 #include "tool.h"
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "dump_support.h"
-#include "json.h"
 #include "storage/signed_file.h"
 #include "tool.h"
 
