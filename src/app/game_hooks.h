@@ -23,11 +23,7 @@ using ExitHook = bool (*)();
 
 // Hands the game's hooks to the engine, replacing the ones installed before.
 void installGameHooks(const GameHooks& hooks);
-// The installed hooks.
-const GameHooks& gameHooks();
 // Replaces only the exit hook (null: none); the configuration hook may set it.
 void setExitHook(ExitHook hook);
-// The installed exit hook, or null.
-ExitHook exitHook();
 
 }  // namespace tarsel

@@ -210,11 +210,7 @@ int runApplication() {
 
 void installGameHooks(const GameHooks& hooks) { installed.hooks = hooks; }
 
-const GameHooks& gameHooks() { return installed.hooks; }
-
 void setExitHook(ExitHook hook) { installed.hooks.exit = hook; }
-
-ExitHook exitHook() { return installed.hooks.exit; }
 
 bool running() { return life.running; }
 
