@@ -1,7 +1,7 @@
-// RANMAR in single precision, and the numeric helpers.
+// RANMAR in single precision.
 #include "app/random.h"
 
-#include "platform/platform.h"
+#include <algorithm>
 
 namespace tarsel {
 
@@ -92,11 +92,14 @@ float nextRandom() {
 int32_t randomRange(int32_t low, int32_t high) {
   if (high < low) return low;
   float r = nextRandom();
+  // Product and sum are rounded to single precision one by one: the build
+  // never fuses them into one multiply-add (-ffp-contract=off).
   float v = r * (static_cast<float>(static_cast<int64_t>(high) - low) + 1.0f) + static_cast<float>(low);
-  if (v > static_cast<float>(high)) return high;
-  // A float rounding past low (possible near the int32 limits) is clamped.
-  if (v < static_cast<float>(low)) return low;
-  return static_cast<int32_t>(v);
+  // Beyond 2^24 the ends of the range round to other floats, so v can land
+  // a little outside [low, high] (even at 2^31, which no int32 holds): the
+  // truncated value is kept inside the range.
+  const int64_t truncated = static_cast<int64_t>(v);
+  return static_cast<int32_t>(std::clamp<int64_t>(truncated, low, high));
 }
 
 uint32_t randomBelow(uint32_t n) {
@@ -107,41 +110,6 @@ uint32_t randomBelow(uint32_t n) {
   if (scaled >= static_cast<float>(n)) return n - 1;
   uint32_t v = static_cast<uint32_t>(scaled);
   return v >= n ? n - 1 : v;
-}
-
-uint32_t distanceBetween(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  uint32_t dx = static_cast<uint32_t>(maxInt(x1, x2)) - static_cast<uint32_t>(minInt(x1, x2));
-  uint32_t dy = static_cast<uint32_t>(maxInt(y1, y2)) - static_cast<uint32_t>(minInt(y1, y2));
-  uint32_t d2 = dx * dx + dy * dy;  // 32-bit arithmetic, as the game expects
-  return static_cast<uint32_t>(platform().squareRoot(static_cast<double>(d2)));
-}
-
-double squareRootOf(double x) { return platform().squareRoot(x); }
-
-bool isOdd(int32_t n) { return n % 2 != 0; }
-
-int32_t minInt(int32_t a, int32_t b) { return a < b ? a : b; }
-
-int32_t maxInt(int32_t a, int32_t b) { return a > b ? a : b; }
-
-float minFloat(float a, float b) { return a < b ? a : b; }
-
-float maxFloat(float a, float b) { return a > b ? a : b; }
-
-int32_t absInt(int32_t n) { return n < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(n)) : n; }
-
-int32_t signOf(int32_t n) { return n < 0 ? -1 : 1; }
-
-int32_t clampInt(int32_t v, int32_t low, int32_t high) {
-  if (v > high) return high;
-  if (v < low) return low;
-  return v;
-}
-
-float clampFloat(float v, float low, float high) {
-  if (v > high) return high;
-  if (v < low) return low;
-  return v;
 }
 
 }  // namespace tarsel
