@@ -1,7 +1,15 @@
 // Level generation per board shape and dictionary look-ups, on the shipped
 // word lists (found beside this file's folder, or under MEADOWLEX_DATA).
+//
+// BM_GenerateLevel/<shape> is the sweep that matters for the intro's frames:
+// every level of the shape at the three difficulties from 100 clock readings,
+// each generation timed on its own, reported as its median, 99th percentile
+// and worst (counters in microseconds). The 13 shapes together cover all 64
+// levels x 3 difficulties x 100 clock readings once.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,10 +21,26 @@
 #include "game/dictionary.h"
 #include "game/game_state.h"
 #include "game/level.h"
+#include "platform/headless/headless_host.h"
+#include "platform/host.h"
 
 namespace {
 
 using namespace meadowlex;
+
+constexpr int kClockReadings = 100;
+constexpr int kDifficulties = 3;
+// Clock readings 1000, 1331, ... spread over the generator's whole seed range.
+constexpr uint32_t kFirstClock = 1000;
+constexpr uint32_t kClockStep = 331;
+
+// A virtual clock, so that a generation's seeds depend on the reading chosen
+// and not on how long the previous one took.
+tarsel::HeadlessHost& benchHost() {
+  static tarsel::HeadlessHost host;
+  tarsel::setHost(&host);
+  return host;
+}
 
 bool loadShippedLists() {
   static bool loaded = false;
@@ -32,25 +56,84 @@ bool loadShippedLists() {
   return loaded;
 }
 
-// One whole level (the attempt loop, clean-up, hints, clock) of board shape
-// range(0), at level 4 x shape.
+struct GenerationCase {
+  int level;
+  int difficulty;
+  uint32_t clock;
+};
+
+// Every level of shape, each difficulty, each clock reading.
+std::vector<GenerationCase> casesOfShape(int shape) {
+  std::vector<GenerationCase> cases;
+  for (int level = 0; level < kLevelTableRows; ++level) {
+    if (boardShapeOf(level) != shape) continue;
+    for (int difficulty = 1; difficulty <= kDifficulties; ++difficulty) {
+      for (int reading = 0; reading < kClockReadings; ++reading) {
+        cases.push_back({level, difficulty, kFirstClock + static_cast<uint32_t>(reading) * kClockStep});
+      }
+    }
+  }
+  return cases;
+}
+
+// Value at fraction q of the sorted durations.
+double quantile(std::vector<double> sorted, double q) {
+  if (sorted.empty()) return 0.0;
+  std::sort(sorted.begin(), sorted.end());
+  const size_t at = std::min(sorted.size() - 1, static_cast<size_t>(q * static_cast<double>(sorted.size())));
+  return sorted[at];
+}
+
+// Processor time of this thread in microseconds: a generation that the
+// shared machine pre-empts is not charged for the other programs' time.
+double threadMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// One iteration is the whole sweep of the shape.
 void BM_GenerateLevel(benchmark::State& state) {
   if (!loadShippedLists()) {
     state.SkipWithError("word lists not found");
     return;
   }
-  const int level = static_cast<int>(state.range(0)) * 4;
-  gameState().difficulty = 2;
-  tarsel::seedRandom(7);
+  tarsel::HeadlessHost& host = benchHost();
+  const std::vector<GenerationCase> cases = casesOfShape(static_cast<int>(state.range(0)));
+  std::vector<double> micros;
   int words = 0;
+  int attempts = 0;
   for (auto _ : state) {
-    generateLevel(level);
-    words += gameState().hiddenTotal;
+    for (const GenerationCase& c : cases) {
+      resetGameState();
+      resetBoardState();
+      host.setTickCount(c.clock);
+      tarsel::seedRandom(static_cast<int32_t>(c.clock));
+      gameState().difficulty = static_cast<int16_t>(c.difficulty);
+      const double start = threadMicros();
+      generateLevel(c.level);
+      micros.push_back(threadMicros() - start);
+      words += gameState().hiddenTotal;
+      attempts = std::max(attempts, lastGenerationAttempts());
+    }
   }
-  state.counters["words"] = benchmark::Counter(words, benchmark::Counter::kAvgIterations);
-  state.counters["attempts"] = lastGenerationAttempts();
+  state.counters["levels"] = static_cast<double>(micros.size());
+  state.counters["median_us"] = quantile(micros, 0.5);
+  state.counters["p99_us"] = quantile(micros, 0.99);
+  state.counters["worst_us"] = quantile(micros, 1.0);
+  state.counters["words"] = static_cast<double>(words) / static_cast<double>(std::max<size_t>(micros.size(), 1));
+  state.counters["most_attempts"] = attempts;
 }
-BENCHMARK(BM_GenerateLevel)->DenseRange(0, kBoardShapeCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenerateLevel)->DenseRange(0, kBoardShapeCount - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Look-up texts: every 97th entry of both lists, and some misses.
+std::vector<std::string> lookupTexts() {
+  std::vector<std::string> texts;
+  const Dictionary& d = dictionary();
+  for (int32_t i = 0; i < d.wordCount; i += 97) texts.emplace_back(d.words[i]);
+  for (const char* miss : {"qzx", "abcdefgh", "sx", "zzzz", "mnop", "e"}) texts.emplace_back(miss);
+  return texts;
+}
 
 // findWord over a mix of common words, full-list words and misses, in the way
 // tracing looks up the selection after every letter.
@@ -59,10 +142,7 @@ void BM_FindWord(benchmark::State& state) {
     state.SkipWithError("word lists not found");
     return;
   }
-  std::vector<std::string> texts;
-  const Dictionary& d = dictionary();
-  for (int32_t i = 0; i < d.wordCount; i += 97) texts.emplace_back(d.words[i]);
-  for (const char* miss : {"qzx", "abcdefgh", "sx", "zzzz", "mnop", "e"}) texts.emplace_back(miss);
+  const std::vector<std::string> texts = lookupTexts();
   size_t next = 0;
   int32_t found = 0;
   for (auto _ : state) {
@@ -76,6 +156,50 @@ void BM_FindWord(benchmark::State& state) {
   state.counters["hit rate"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FindWord);
+
+// markWordUsed as level generation calls it once per laid word: common words
+// (marks cleared every 64 calls so they never saturate).
+void BM_MarkWordUsed(benchmark::State& state) {
+  if (!loadShippedLists()) {
+    state.SkipWithError("word lists not found");
+    return;
+  }
+  std::vector<std::string> texts;
+  const Dictionary& d = dictionary();
+  for (int32_t i = 0; i < d.commonCount; i += 53) texts.emplace_back(d.words[i]);
+  size_t next = 0;
+  int calls = 0;
+  for (auto _ : state) {
+    markWordUsed(texts[next].c_str());
+    next = next + 1 == texts.size() ? 0 : next + 1;
+    if (++calls % 64 == 0) clearUsedMarks();
+  }
+  clearUsedMarks();
+}
+BENCHMARK(BM_MarkWordUsed);
+
+// The word supply of one word-choosing pass: a few random draws and the walk
+// of the whole common list for free words of range(0) to 8 letters.
+void BM_WordSupply(benchmark::State& state) {
+  if (!loadShippedLists()) {
+    state.SkipWithError("word lists not found");
+    return;
+  }
+  const int minLength = static_cast<int>(state.range(0));
+  tarsel::seedRandom(11);
+  for (auto _ : state) {
+    clearUsedMarks();
+    for (int i = 0; i < 4; ++i) benchmark::DoNotOptimize(drawRandomWord(minLength, kMaxWordLetters));
+    int32_t cursor = 0;
+    int32_t supplied = 0;
+    while (nextFreeWord(cursor, minLength, kMaxWordLetters) >= 0) {
+      ++supplied;
+      ++cursor;
+    }
+    benchmark::DoNotOptimize(supplied);
+  }
+}
+BENCHMARK(BM_WordSupply)->Arg(3)->Arg(7)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
