@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "app/random.h"
 #include "storage/files.h"
@@ -20,11 +21,34 @@ constexpr int kFoundTextCapacity = 15;
 // lists always succeed long before this.
 constexpr int kRandomDrawLimit = 20000;
 constexpr uint8_t kMaxMark = 255;
+// Buckets of the text index: a power of two, at least twice the capacity, so
+// that probe runs stay short even with the table full.
+constexpr uint32_t kIndexBuckets = 1u << 18;
+constexpr int32_t kNoEntry = -1;
+
+// --- types ---
+
+// What the loads build for fast look-ups, over entries 0 to indexedCount - 1:
+// every entry's length, and a hash table of texts (open addressing) whose
+// bucket holds the first entry of a text, each entry linking to the next
+// entry of the same text in table order (the first entry also knows the
+// last, so that a list full of repeats still loads in one pass). The key of
+// a text is its first 8 bytes, zero-padded as entries are stored, so
+// comparing two texts is comparing two 64-bit numbers.
+struct DictionaryIndex {
+  int32_t buckets[kIndexBuckets];
+  int32_t nextEqual[kDictionaryCapacity];
+  int32_t lastEqual[kDictionaryCapacity];  // of the first entry of each text
+  uint8_t lengths[kDictionaryCapacity];
+  int32_t indexedCount;
+};
 
 // --- module state ---
 
 // Static construction leaves every count zero (the reset of start-up).
 static Dictionary table;
+// Filled to kNoEntry by the first load (indexedCount 0 means empty).
+static DictionaryIndex textIndex;
 
 // --- internal helpers ---
 
@@ -32,13 +56,69 @@ namespace {
 
 bool isLetterByte(uint8_t byte) { return byte >= 0x21 && byte <= 0x7F; }
 
-int wordLength(int32_t index) {
-  return static_cast<int>(strnlen(table.words[index], kMaxWordLetters + 1));
+bool lengthInRange(int32_t index, int minLength, int maxLength) {
+  const int length = textIndex.lengths[index];
+  return length >= minLength && length <= maxLength;
 }
 
-bool lengthInRange(int32_t index, int minLength, int maxLength) {
-  const int length = wordLength(index);
-  return length >= minLength && length <= maxLength;
+uint64_t entryKey(int32_t index) {
+  uint64_t key = 0;
+  std::memcpy(&key, table.words[index], sizeof key);
+  return key;
+}
+
+// The key of a text as an entry would hold it; false for a text of more than
+// 8 characters, which no entry can equal.
+bool textKey(const char* text, uint64_t& key) {
+  const size_t length = strnlen(text, kMaxWordLetters + 1);
+  if (length > static_cast<size_t>(kMaxWordLetters)) return false;
+  key = 0;
+  std::memcpy(&key, text, length);
+  return true;
+}
+
+uint32_t firstBucket(uint64_t key) {
+  // A multiplicative mix; the high bits are the best mixed.
+  return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (kIndexBuckets - 1);
+}
+
+// The bucket holding key's first entry, or the empty bucket where it would go.
+uint32_t bucketOf(uint64_t key) {
+  uint32_t bucket = firstBucket(key);
+  while (textIndex.buckets[bucket] != kNoEntry && entryKey(textIndex.buckets[bucket]) != key) {
+    bucket = (bucket + 1) & (kIndexBuckets - 1);
+  }
+  return bucket;
+}
+
+// The first entry whose text is text, or kNoEntry.
+int32_t firstEntryOf(const char* text) {
+  uint64_t key = 0;
+  if (textIndex.indexedCount == 0 || !textKey(text, key)) return kNoEntry;
+  return textIndex.buckets[bucketOf(key)];
+}
+
+void clearIndex() {
+  std::fill(std::begin(textIndex.buckets), std::end(textIndex.buckets), kNoEntry);
+  textIndex.indexedCount = 0;
+}
+
+// Adds entries indexedCount to wordCount - 1; a load that rewrote indexed
+// entries (a fresh list, or one after a reset) rebuilds it from entry 0.
+void indexEntries(int32_t firstRewritten) {
+  if (textIndex.indexedCount == 0 || firstRewritten < textIndex.indexedCount) clearIndex();
+  for (int32_t e = textIndex.indexedCount; e < table.wordCount; ++e) {
+    textIndex.lengths[e] = static_cast<uint8_t>(strnlen(table.words[e], kMaxWordLetters + 1));
+    textIndex.nextEqual[e] = kNoEntry;
+    int32_t& first = textIndex.buckets[bucketOf(entryKey(e))];
+    if (first == kNoEntry) {
+      first = e;
+    } else {
+      textIndex.nextEqual[textIndex.lastEqual[first]] = e;
+    }
+    textIndex.lastEqual[first] = e;
+  }
+  textIndex.indexedCount = table.wordCount;
 }
 
 // Empties the letter ranges of one list before it is loaded, so that letters
@@ -74,11 +154,13 @@ void resetDictionary() {
   table.wordCount = 0;
   table.commonCount = 0;
   table.foundCount = 0;
+  textIndex.indexedCount = 0;
 }
 
 bool parseWordList(const uint8_t* bytes, size_t length, int listIndex, bool append) {
   if (listIndex < 0 || listIndex >= kWordListCount) return true;
   if (!append) table.wordCount = 0;
+  const int32_t firstNew = table.wordCount;
   clearLetterRanges(listIndex);
   int nextLetter = 0;
   size_t position = 0;
@@ -104,6 +186,7 @@ bool parseWordList(const uint8_t* bytes, size_t length, int listIndex, bool appe
   // that lacks some letter leaves that letter and the later ones empty.
   if (nextLetter > 0) table.letterEnd[nextLetter - 1][listIndex] = table.wordCount - 1;
   if (!append) table.commonCount = table.wordCount;
+  indexEntries(firstNew);
   return true;
 }
 
@@ -117,14 +200,14 @@ int32_t findWord(const char* text, int listIndex) {
   if (text == nullptr || text[0] < 'a' || text[0] > 'z' || listIndex < 0 || listIndex >= kWordListCount) {
     return -1;
   }
+  // The first entry equal to text within the letter's range of the list: the
+  // equal entries are linked in table order.
   const int letter = text[0] - 'a';
   const int32_t first = std::max(table.letterStart[letter][listIndex], 0);
   const int32_t last = std::min(table.letterEnd[letter][listIndex], table.wordCount - 1);
-  for (int32_t i = first; i <= last; ++i) {
-    const char* entry = table.words[i];
-    if (entry[1] == text[1] && std::strncmp(entry, text, kMaxWordLetters + 1) == 0) return i;
-  }
-  return -1;
+  int32_t entry = firstEntryOf(text);
+  while (entry != kNoEntry && entry < first) entry = textIndex.nextEqual[entry];
+  return entry != kNoEntry && entry <= last ? entry : -1;
 }
 
 const char* wordAt(int32_t index) {
@@ -154,9 +237,11 @@ bool isWordFound(int32_t index) {
 void clearFoundWords() { table.foundCount = 0; }
 
 void markWordUsed(const char* text) {
-  for (int32_t i = 0; i < table.wordCount; ++i) {
-    if (table.usedMarks[i] < kMaxMark && std::strncmp(table.words[i], text, kMaxWordLetters + 1) == 0) {
-      ++table.usedMarks[i];
+  if (text == nullptr) return;
+  // The first equal entry, in table order, whose mark is not yet full.
+  for (int32_t e = firstEntryOf(text); e != kNoEntry && e < table.wordCount; e = textIndex.nextEqual[e]) {
+    if (table.usedMarks[e] < kMaxMark) {
+      ++table.usedMarks[e];
       return;
     }
   }
