@@ -1,6 +1,8 @@
 // RANMAR in single precision, and the numeric helpers.
 #include "app/random.h"
 
+#include <algorithm>
+
 #include "platform/platform.h"
 
 namespace tarsel {
@@ -14,6 +16,14 @@ constexpr float kCorrStep = 7654321.0f / 16777216.0f;
 constexpr float kCorrModulus = 16777213.0f / 16777216.0f;
 constexpr int32_t kMaxIj = 31328;
 constexpr int32_t kMaxKl = 30081;
+// The second lag index runs this far ahead of the first (mod 97); a run of up
+// to this many steps writes no lag value it also reads.
+constexpr int kLagDistance = 33;
+// Every value the generator holds is a multiple of 2^-24 below 1, so float
+// arithmetic on them is exact and the correction can be stepped in integers.
+constexpr float kUnit = 16777216.0f;
+constexpr int64_t kCorrStepUnits = 7654321;
+constexpr int64_t kCorrModulusUnits = 16777213;
 
 struct RandomState {
   float u[kLagCount] = {};
@@ -87,6 +97,32 @@ float nextRandom() {
   x -= rng.corr;
   if (x < 0.0f) x += 1.0f;
   return x;
+}
+
+void skipRandom(uint32_t count) {
+  // The correction after count steps: it loses count steps modulo its
+  // modulus (each step adds the modulus back when it goes below 0).
+  const auto corrUnits = static_cast<int64_t>(rng.corr * kUnit);
+  int64_t corr = (corrUnits - int64_t{count} % kCorrModulusUnits * kCorrStepUnits) % kCorrModulusUnits;
+  if (corr < 0) corr += kCorrModulusUnits;
+  rng.corr = static_cast<float>(corr) / kUnit;
+  // The lag table in runs that neither wrap an index nor read a value written
+  // in the same run, so that the steps of a run are independent.
+  while (count > 0) {
+    const int run = static_cast<int>(std::min<uint32_t>({count, static_cast<uint32_t>(rng.i97 + 1),
+                                                         static_cast<uint32_t>(rng.j97 + 1), kLagDistance}));
+    float* written = rng.u + rng.i97 + 1 - run;
+    const float* read = rng.u + rng.j97 + 1 - run;
+    for (int step = 0; step < run; ++step) {
+      const float x = written[step] - read[step];
+      written[step] = x < 0.0f ? x + 1.0f : x;
+    }
+    rng.i97 -= run;
+    rng.j97 -= run;
+    if (rng.i97 < 0) rng.i97 = kLagCount - 1;
+    if (rng.j97 < 0) rng.j97 = kLagCount - 1;
+    count -= static_cast<uint32_t>(run);
+  }
 }
 
 int32_t randomRange(int32_t low, int32_t high) {

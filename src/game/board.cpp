@@ -53,10 +53,36 @@ constexpr Offset kInitialNeighbours[kNeighbourCount] = {
 };
 
 constexpr int kMaxStartTries = 32;
+// Draws of one try from a random cell (its column, then its row).
+constexpr int kDrawsPerTry = 2;
+// Words are laid on a copy of the letters with a border of cells without a
+// flower around it, so that a walk needs no bounds checks: cell (x, y) is
+// grid[(x + 1) * kGridSide + y + 1], and a neighbour is a fixed step away.
+constexpr int kGridSide = kBoardSize + 2;
+constexpr int kGridCells = kGridSide * kGridSide;
 constexpr int kRandomStartWords = 4;
 // Seeds of one clock reading are spread by this step so that passes which
 // read the same clock still draw different words.
 constexpr int32_t kSeedSpread = 7919;
+
+// --- types ---
+
+// The board as word laying sees it: the letters on the bordered grid, the
+// neighbour table as grid steps, the number of flowers without a letter, and
+// which letters stand on it (bit L for 'a' + L).
+struct LayingBoard {
+  char grid[kGridCells];
+  int steps[kNeighbourCount];
+  int emptyCells;
+  uint32_t letters;
+};
+
+// One walk's cells in path order and what they held before it.
+struct Walk {
+  int cells[kMaxWordLetters];
+  char before[kMaxWordLetters];
+  int length;
+};
 
 // --- module state ---
 
@@ -109,10 +135,109 @@ void shuffleNeighbours() {
   }
 }
 
-void restoreLetters(GameState& game, const int8_t (&saved)[kBoardSize][kBoardSize]) {
+int gridCell(int x, int y) { return (x + 1) * kGridSide + y + 1; }
+
+LayingBoard readBoard(const GameState& game) {
+  LayingBoard laying{};
+  std::fill(std::begin(laying.grid), std::end(laying.grid), kNoFlower);
   for (int x = 0; x < kBoardSize; ++x) {
-    for (int y = 0; y < kBoardSize; ++y) game.cells[x][y].letter = saved[x][y];
+    for (int y = 0; y < kBoardSize; ++y) {
+      const char letter = static_cast<char>(game.cells[x][y].letter);
+      laying.grid[gridCell(x, y)] = letter;
+      if (letter == 0) ++laying.emptyCells;
+      if (letter >= 'a' && letter <= 'z') laying.letters |= 1u << (letter - 'a');
+    }
   }
+  for (int d = 0; d < kNeighbourCount; ++d) {
+    laying.steps[d] = board.neighbours[d].dx * kGridSide + board.neighbours[d].dy;
+  }
+  return laying;
+}
+
+void writeBoard(GameState& game, const LayingBoard& laying) {
+  for (int x = 0; x < kBoardSize; ++x) {
+    for (int y = 0; y < kBoardSize; ++y) game.cells[x][y].letter = static_cast<int8_t>(laying.grid[gridCell(x, y)]);
+  }
+}
+
+void undoWalk(LayingBoard& laying, const Walk& walk) {
+  for (int i = walk.length - 1; i >= 0; --i) laying.grid[walk.cells[i]] = walk.before[i];
+}
+
+// The greedy walk of a plain word (1 to 8 letters a to z) from grid cell
+// start: each letter goes to the first cell in neighbour order that is empty
+// or holds that letter, and is marked '0' + i there. On success the markers
+// stay; on failure the grid is as before.
+bool walkPath(LayingBoard& laying, int start, const char* text, Walk& walk) {
+  walk.length = 0;
+  int at = start;
+  int d = 0;
+  while (d < kNeighbourCount) {
+    const int i = walk.length;
+    if (text[i] == 0) return true;
+    const int next = at + laying.steps[d];
+    const char held = laying.grid[next];
+    if (held == 0 || held == text[i]) {
+      walk.cells[i] = next;
+      walk.before[i] = held;
+      laying.grid[next] = static_cast<char>('0' + i);
+      ++walk.length;
+      at = next;
+      d = 0;
+    } else {
+      ++d;
+    }
+  }
+  undoWalk(laying, walk);
+  return false;
+}
+
+// The tries from random cells, up to 32 with two draws each but the first at
+// (0, 0). The board is the same at every try, so a cell's walk always ends
+// the same way: a cell holding the first letter has failed already, and each
+// empty cell is walked once here. When no empty cell can start the word, no
+// try can succeed, and the draws the tries would make are skipped in one go.
+bool layFromRandomStart(LayingBoard& laying, const char* text) {
+  bool startsWord[kGridCells] = {};
+  bool anyStart = false;
+  Walk walk{};
+  for (int x = 0; x < kBoardSize; ++x) {
+    for (int y = 0; y < kBoardSize; ++y) {
+      const int cell = gridCell(x, y);
+      if (laying.grid[cell] != 0 || !walkPath(laying, cell, text, walk)) continue;
+      undoWalk(laying, walk);
+      startsWord[cell] = anyStart = true;
+    }
+  }
+  if (!anyStart) {
+    tarsel::skipRandom(kDrawsPerTry * (kMaxStartTries - 1));
+    return false;
+  }
+  for (int attempt = 0; attempt < kMaxStartTries; ++attempt) {
+    int x = 0;
+    int y = 0;
+    if (attempt > 0) {
+      x = tarsel::randomRange(0, kBoardSize - 1);
+      y = tarsel::randomRange(0, kBoardSize - 1);
+    }
+    if (startsWord[gridCell(x, y)]) return walkPath(laying, gridCell(x, y), text, walk);
+  }
+  return false;
+}
+
+// layWord on a laying board: the cells holding the first letter in column
+// order, then the random tries while some flower is empty.
+bool layOnBoard(LayingBoard& laying, const char* text) {
+  if ((laying.letters >> (text[0] - 'a') & 1u) != 0) {
+    Walk walk{};
+    for (int x = 0; x < kBoardSize; ++x) {
+      for (int y = 0; y < kBoardSize; ++y) {
+        const int cell = gridCell(x, y);
+        if (laying.grid[cell] == text[0] && walkPath(laying, cell, text, walk)) return true;
+      }
+    }
+  }
+  return laying.emptyCells > 0 && layFromRandomStart(laying, text);
 }
 
 void swapSlots(GameState& game, int a, int b) {
@@ -181,6 +306,8 @@ int chooseWords(int minLength) {
   // Words of one or two letters could never get their hints drawn.
   minLength = std::max(minLength, kMinHiddenWordLength);
   const int32_t commonCount = dictionary().commonCount;
+  // The board changes only when a word is laid; it is read again after each.
+  LayingBoard laying = readBoard(game);
   int32_t cursor = 0;
   while (game.hiddenTotal < kMaxHiddenWords && cursor < commonCount) {
     const bool randomStart = game.hiddenTotal < kRandomStartWords;
@@ -189,11 +316,13 @@ int chooseWords(int minLength) {
     // No free word of these lengths is left at all: nothing more can be laid.
     if (randomStart && entry < 0) break;
     const char* text = wordAt(entry);
-    if (entry >= 0 && layWord(text)) {
+    if (entry >= 0 && isPlainWord(text) && layOnBoard(laying, text)) {
+      writeBoard(game, laying);
       markWordUsed(text);
       std::memcpy(game.wordText[game.hiddenTotal], text, kWordTextCapacity);
       commitWord(text);
       ++game.hiddenTotal;
+      laying = readBoard(game);
     }
     ++cursor;
   }
@@ -203,56 +332,21 @@ int chooseWords(int minLength) {
 bool layWord(const char* text) {
   if (!isPlainWord(text)) return false;
   GameState& game = gameState();
-  int8_t saved[kBoardSize][kBoardSize];
-  int emptyCells = 0;
-  for (int x = 0; x < kBoardSize; ++x) {
-    for (int y = 0; y < kBoardSize; ++y) {
-      saved[x][y] = game.cells[x][y].letter;
-      if (saved[x][y] == 0) ++emptyCells;
-    }
-  }
-  for (int x = 0; x < kBoardSize; ++x) {
-    for (int y = 0; y < kBoardSize; ++y) {
-      if (letterAt(game, x, y) != text[0]) continue;
-      if (tracePath(x, y, text)) return true;
-      restoreLetters(game, saved);
-    }
-  }
-  if (emptyCells == 0) return false;
-  for (int attempt = 0; attempt < kMaxStartTries; ++attempt) {
-    int x = 0;
-    int y = 0;
-    if (attempt > 0) {
-      x = tarsel::randomRange(0, kBoardSize - 1);
-      y = tarsel::randomRange(0, kBoardSize - 1);
-    }
-    const char start = letterAt(game, x, y);
-    if (start != text[0] && start != 0) continue;
-    if (tracePath(x, y, text)) return true;
-    restoreLetters(game, saved);
-  }
-  return false;
+  LayingBoard laying = readBoard(game);
+  const bool laid = layOnBoard(laying, text);
+  writeBoard(game, laying);
+  return laid;
 }
 
 bool tracePath(int x, int y, const char* text) {
+  if (!onBoard(x, y) || !isPlainWord(text)) return false;
   GameState& game = gameState();
-  int i = 0;
-  int d = 0;
-  while (d < kNeighbourCount) {
-    if (text[i] == 0) return true;
-    const int nx = x + board.neighbours[d].dx;
-    const int ny = y + board.neighbours[d].dy;
-    if (onBoard(nx, ny) && (letterAt(game, nx, ny) == 0 || letterAt(game, nx, ny) == text[i])) {
-      letterAt(game, nx, ny) = static_cast<char>('0' + i);
-      x = nx;
-      y = ny;
-      ++i;
-      d = 0;
-    } else {
-      ++d;
-    }
-  }
-  return false;
+  LayingBoard laying = readBoard(game);
+  Walk walk{};
+  // The walk's first step is offset 0, the start cell itself.
+  const bool walked = walkPath(laying, gridCell(x, y), text, walk);
+  writeBoard(game, laying);
+  return walked;
 }
 
 void commitWord(const char* text) {
