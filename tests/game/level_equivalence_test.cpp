@@ -12,6 +12,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,10 @@
 namespace meadowlex::testing {
 namespace {
 
-// Clock readings each level is generated from (elapsedMs at generation). The
-// last is past 2^31, so the seed taken from it is negative.
-constexpr uint32_t kClocks[] = {1000, 23456, 31999, 4000000017u};
+// Clock readings each level is generated from (elapsedMs at generation),
+// spread over the generator's seed range; the last is past 2^31, so the seed
+// taken from it is negative.
+constexpr uint32_t kClocks[] = {1000, 2600, 7919, 12345, 23456, 27811, 31999, 32000, 65537, 4000000017u};
 constexpr int kDifficulties = 3;
 
 // 64-bit FNV-1a.
@@ -136,28 +138,37 @@ constexpr uint64_t kWordListHash = 0x8e3f7b974864a045ull;
 
 // One hash per level over its three difficulties and all clock readings.
 constexpr uint64_t kLevelHashes[kLevelTableRows] = {
-    0xf25c8b772b6f4078ull, 0xf25c8b772b6f4078ull, 0xb67568fdfc3631a9ull, 0xb67568fdfc3631a9ull,
-    0x5d6918906c67de0aull, 0xe9d1040620bd5c31ull, 0x57e5e0bada460709ull, 0x3b88f1b2b4c260a1ull,
-    0x264f16fc7c356cc9ull, 0x4a7d29a62721ce3full, 0x00b54367a1d9bdc1ull, 0xcafdd841788f7685ull,
-    0xbd36d3d67b74be0full, 0xbd36d3d67b74be0full, 0xd48e5863baed972dull, 0x91a0200d4f149a52ull,
-    0x341421384d35030aull, 0x341421384d35030aull, 0x3619d8f412da8a54ull, 0x630222275e6d7f04ull,
-    0xbefc1fe7e54271e0ull, 0x527539ea6df97c17ull, 0xd8d3bc93e0af0de9ull, 0xd8d3bc93e0af0de9ull,
-    0xd2fda3bd11ceed89ull, 0x1508cbcfd75b2a8bull, 0x1508cbcfd75b2a8bull, 0x5fed3fa1cac966a8ull,
-    0xe859028b68ec1d35ull, 0xe859028b68ec1d35ull, 0xa892a9c1c296210cull, 0xa892a9c1c296210cull,
-    0x021af36d640f45b6ull, 0x021af36d640f45b6ull, 0x021af36d640f45b6ull, 0x487e3db0f2f037d2ull,
-    0xa36164b7ab930607ull, 0xa36164b7ab930607ull, 0xa36164b7ab930607ull, 0xa36164b7ab930607ull,
-    0x3bb427e639ca10e7ull, 0x3bb427e639ca10e7ull, 0x9e69c9fb14cb0ad2ull, 0x9e69c9fb14cb0ad2ull,
-    0x9146f9502fb0acc1ull, 0xed3decfc71ef46dbull, 0xc40af6b2114d27c6ull, 0xc40af6b2114d27c6ull,
-    0x4360289e0b9e87a5ull, 0x38cadf5d0101c4d6ull, 0x151a09f6780120a9ull, 0x151a09f6780120a9ull,
-    0x151a09f6780120a9ull, 0x151a09f6780120a9ull, 0x9904161c96b41a6aull, 0x307f62e24f4a355eull,
-    0x62f16ac8641efcc5ull, 0x4f9070aadd66e60eull, 0x284eabd4a0ea68c6ull, 0x84dc3a3f7cf8cdb6ull,
-    0xf12b5107c23d0930ull, 0xf12b5107c23d0930ull, 0xf12b5107c23d0930ull, 0xca65caede8e27a78ull,
+    0x15acd1af34893e51ull, 0x15acd1af34893e51ull, 0x7b46b0996655a03aull, 0x7b46b0996655a03aull,
+    0x8cfd7ae59da61475ull, 0x6d193261ec47990dull, 0x66ffd1c52e0c627aull, 0xa6f802bf3ffeb38dull,
+    0x9b3768926c0a39ceull, 0x83f51e5e5041075dull, 0x9f49ca24e1da4d6bull, 0x2706204f96d1872full,
+    0x33c3538fc96baad5ull, 0x33c3538fc96baad5ull, 0xe9c37ebc87e3f3aeull, 0x2be48497061bf4f4ull,
+    0xef1e532530330368ull, 0xef1e532530330368ull, 0xad210c14d3dae84dull, 0x71fc088aca170c32ull,
+    0x9d887eea256e00b2ull, 0x46ccfc45f93c69faull, 0x634e130cf84f89eaull, 0x634e130cf84f89eaull,
+    0xae1ae6492b7e5ca0ull, 0x034e94f87ed0217full, 0x034e94f87ed0217full, 0xf7be2d724aecd1a5ull,
+    0xe041e5eacf356063ull, 0xe041e5eacf356063ull, 0xf577493040b258ffull, 0xf577493040b258ffull,
+    0x8ca06973840702adull, 0x8ca06973840702adull, 0x8ca06973840702adull, 0xd6bc94238f6e5f23ull,
+    0x44d6e617280c21bbull, 0x44d6e617280c21bbull, 0x44d6e617280c21bbull, 0x44d6e617280c21bbull,
+    0x18a155b80ef9112bull, 0x18a155b80ef9112bull, 0x556065b2b818df53ull, 0x556065b2b818df53ull,
+    0x1d71d141242b7d28ull, 0x5d34b84030e2d19bull, 0x8306cab71d19132eull, 0x8306cab71d19132eull,
+    0x0a6ecdcd4a5d4f0cull, 0xae5844c52ac27f2dull, 0x25e94d7115fc6013ull, 0x25e94d7115fc6013ull,
+    0x25e94d7115fc6013ull, 0x25e94d7115fc6013ull, 0xfcb4703997af6aceull, 0x08cd4dc487751ae0ull,
+    0xb2d6bf1b9178abb4ull, 0xe40801b50e036257ull, 0x45152c2d79f851e3ull, 0x34711293300e7c17ull,
+    0xcecb483a3fd9cd37ull, 0xcecb483a3fd9cd37ull, 0xcecb483a3fd9cd37ull, 0x9e1a1013002f5832ull,
 };
 
-// A game's run of levels 0 to 63 without a reset between them: the neighbour
-// order and the seeding memory carry over, the clock moves 37 ms a level and
-// stands still during generation.
-constexpr uint64_t kGameRunHash = 0x00645fb7f3deddf7ull;
+// Games running through levels 0 to 63 without a reset between them: the
+// neighbour order and the seeding memory carry over. The clock moves by a
+// step between levels and stands still during generation; with a step of 0
+// every pass of the game reads the same clock.
+struct GameRun {
+  int difficulty;
+  uint32_t firstClock;
+  uint32_t step;
+};
+constexpr GameRun kGameRuns[] = {{1, 2600, 37}, {2, 2600, 37}, {3, 9100, 1234}, {2, 5000, 0}};
+constexpr uint64_t kGameRunHashes[std::size(kGameRuns)] = {
+    0x9ca859249ae2a7aeull, 0x24cf5e99a6ab80caull, 0x314e7a1f7d181a1bull, 0x431430f10e7282ecull,
+};
 
 TEST_F(LevelEquivalenceTest, ShippedListsGenerateTheRecordedLevels) {
   loadShippedLists();
@@ -178,26 +189,33 @@ TEST_F(LevelEquivalenceTest, ShippedListsGenerateTheRecordedLevels) {
   if (::testing::Test::HasFailure()) printTable("kLevelHashes", hashes);
 }
 
-TEST_F(LevelEquivalenceTest, AGamesRunOfLevelsCarriesItsStateOver) {
+TEST_F(LevelEquivalenceTest, GamesRunningThroughTheLevelsCarryTheirStateOver) {
   loadShippedLists();
-  resetGameState();
-  resetBoardState();
-  setElapsed(2600);
-  tarsel::seedRandom(2600);
-  gameState().difficulty = 2;
-  Fingerprint print;
-  for (int level = 0; level < kLevelTableRows; ++level) {
-    host_.advance(37);
-    generateLevel(level);
-    Fingerprint levelPrint;
-    const GameState& game = gameState();
-    addBoard(levelPrint);
-    levelPrint.add(game.wordText, sizeof game.wordText);
-    levelPrint.add(game.wordHints, sizeof game.wordHints);
-    print.addValue(levelPrint.value());
+  std::vector<uint64_t> hashes;
+  for (const GameRun& run : kGameRuns) {
+    resetGameState();
+    resetBoardState();
+    setElapsed(run.firstClock);
+    tarsel::seedRandom(static_cast<int32_t>(run.firstClock));
+    gameState().difficulty = static_cast<int16_t>(run.difficulty);
+    Fingerprint print;
+    for (int level = 0; level < kLevelTableRows; ++level) {
+      host_.advance(run.step);
+      generateLevel(level);
+      const GameState& game = gameState();
+      addBoard(print);
+      print.add(game.wordText, sizeof game.wordText);
+      print.add(game.wordPathX, sizeof game.wordPathX);
+      print.add(game.wordPathY, sizeof game.wordPathY);
+      print.add(game.wordValue, sizeof game.wordValue);
+      print.add(game.wordHints, sizeof game.wordHints);
+      print.addValue(game.hiddenTotal);
+    }
+    addGeneratedLevel(print);
+    hashes.push_back(print.value());
+    EXPECT_EQ(print.value(), kGameRunHashes[hashes.size() - 1]) << "run " << hashes.size() - 1;
   }
-  addGeneratedLevel(print);
-  EXPECT_EQ(print.value(), kGameRunHash) << std::hex << print.value();
+  if (::testing::Test::HasFailure()) printTable("kGameRunHashes", hashes);
 }
 
 }  // namespace
