@@ -3,8 +3,9 @@
 //
 // BM_GenerateLevel/<shape> is the sweep that matters for the intro's frames:
 // every level of the shape at the three difficulties from 100 clock readings,
-// each generation timed on its own, reported as its median, 99th percentile
-// and worst (counters in microseconds). The 13 shapes together cover all 64
+// each generation timed on its own (the fastest of three identical runs),
+// reported as the median, 99th percentile and worst over the cases (counters
+// in microseconds) with the slowest case's level, difficulty and clock. The 13 shapes together cover all 64
 // levels x 3 difficulties x 100 clock readings once.
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -33,6 +34,10 @@ constexpr int kDifficulties = 3;
 // Clock readings 1000, 1331, ... spread over the generator's whole seed range.
 constexpr uint32_t kFirstClock = 1000;
 constexpr uint32_t kClockStep = 331;
+// Each case runs this often and counts its fastest run: on a shared virtual
+// machine a thread's processor time still takes in time the host gave to
+// others, and those bursts are far longer than a generation.
+constexpr int kRunsPerCase = 3;
 
 // A virtual clock, so that a generation's seeds depend on the reading chosen
 // and not on how long the previous one took.
@@ -103,16 +108,27 @@ void BM_GenerateLevel(benchmark::State& state) {
   std::vector<double> micros;
   int words = 0;
   int attempts = 0;
+  GenerationCase slowest{};
+  double slowestMicros = -1.0;
   for (auto _ : state) {
     for (const GenerationCase& c : cases) {
-      resetGameState();
-      resetBoardState();
-      host.setTickCount(c.clock);
-      tarsel::seedRandom(static_cast<int32_t>(c.clock));
-      gameState().difficulty = static_cast<int16_t>(c.difficulty);
-      const double start = threadMicros();
-      generateLevel(c.level);
-      micros.push_back(threadMicros() - start);
+      double fastest = 0.0;
+      for (int run = 0; run < kRunsPerCase; ++run) {
+        resetGameState();
+        resetBoardState();
+        host.setTickCount(c.clock);
+        tarsel::seedRandom(static_cast<int32_t>(c.clock));
+        gameState().difficulty = static_cast<int16_t>(c.difficulty);
+        const double start = threadMicros();
+        generateLevel(c.level);
+        const double took = threadMicros() - start;
+        fastest = run == 0 ? took : std::min(fastest, took);
+      }
+      micros.push_back(fastest);
+      if (micros.back() > slowestMicros) {
+        slowestMicros = micros.back();
+        slowest = c;
+      }
       words += gameState().hiddenTotal;
       attempts = std::max(attempts, lastGenerationAttempts());
     }
@@ -123,6 +139,10 @@ void BM_GenerateLevel(benchmark::State& state) {
   state.counters["worst_us"] = quantile(micros, 1.0);
   state.counters["words"] = static_cast<double>(words) / static_cast<double>(std::max<size_t>(micros.size(), 1));
   state.counters["most_attempts"] = attempts;
+  // Which generation was the slowest, to run it again by hand.
+  state.counters["worst_level"] = slowest.level;
+  state.counters["worst_difficulty"] = slowest.difficulty;
+  state.counters["worst_clock"] = slowest.clock;
 }
 BENCHMARK(BM_GenerateLevel)->DenseRange(0, kBoardShapeCount - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 

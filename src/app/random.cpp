@@ -2,6 +2,8 @@
 #include "app/random.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "platform/platform.h"
 
@@ -24,6 +26,13 @@ constexpr int kLagDistance = 33;
 constexpr float kUnit = 16777216.0f;
 constexpr int64_t kCorrStepUnits = 7654321;
 constexpr int64_t kCorrModulusUnits = 16777213;
+
+// Four lag values at once (a vector that g++ and clang map onto the
+// machine's SIMD registers, or split where there are none).
+constexpr int kLanes = 4;
+using FloatLanes = float __attribute__((vector_size(kLanes * sizeof(float))));
+using IntLanes = int32_t __attribute__((vector_size(kLanes * sizeof(int32_t))));
+constexpr FloatLanes kOneLanes = {1.0f, 1.0f, 1.0f, 1.0f};
 
 struct RandomState {
   float u[kLagCount] = {};
@@ -107,15 +116,27 @@ void skipRandom(uint32_t count) {
   if (corr < 0) corr += kCorrModulusUnits;
   rng.corr = static_cast<float>(corr) / kUnit;
   // The lag table in runs that neither wrap an index nor read a value written
-  // in the same run, so that the steps of a run are independent.
+  // in the same run, so that the steps of a run are independent: four at a
+  // time, without branches (a value below 0 gains 1).
   while (count > 0) {
     const int run = static_cast<int>(std::min<uint32_t>({count, static_cast<uint32_t>(rng.i97 + 1),
                                                          static_cast<uint32_t>(rng.j97 + 1), kLagDistance}));
     float* written = rng.u + rng.i97 + 1 - run;
     const float* read = rng.u + rng.j97 + 1 - run;
-    for (int step = 0; step < run; ++step) {
+    int step = 0;
+    for (; step + kLanes <= run; step += kLanes) {
+      FloatLanes x;
+      FloatLanes y;
+      std::memcpy(&x, written + step, sizeof x);
+      std::memcpy(&y, read + step, sizeof y);
+      x -= y;
+      const IntLanes below = x < FloatLanes{};  // all ones where true
+      x += std::bit_cast<FloatLanes>(below & std::bit_cast<IntLanes>(kOneLanes));
+      std::memcpy(written + step, &x, sizeof x);
+    }
+    for (; step < run; ++step) {
       const float x = written[step] - read[step];
-      written[step] = x < 0.0f ? x + 1.0f : x;
+      written[step] = x + static_cast<float>(x < 0.0f);
     }
     rng.i97 -= run;
     rng.j97 -= run;

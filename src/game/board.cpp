@@ -1,6 +1,7 @@
 #include "game/board.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 
@@ -67,14 +68,34 @@ constexpr int32_t kSeedSpread = 7919;
 
 // --- types ---
 
-// The board as word laying sees it: the letters on the bordered grid, the
-// neighbour table as grid steps, the number of flowers without a letter, and
-// which letters stand on it (bit L for 'a' + L).
+// The board as word laying sees it, read once and kept while no word is laid:
+// the letters on the bordered grid, the neighbour table as grid steps, the
+// board cells (bit x * 5 + y, so that ascending bits run columns outer, rows
+// inner) of each letter and of the flowers without one, and what is known of
+// walks from each cell: the walk of a word that failed at letter f fails for
+// every word with the same first f + 1 letters, as the greedy walk's first
+// f + 1 steps depend on nothing else.
+// The same holds for a whole word: when every walk it was tried with fails,
+// each within its first P letters, any word with the same first P letters
+// fails too (rejectedLength P, 0 for none). The random draws that failing
+// tries would make are counted and made in one go before the next draw.
 struct LayingBoard {
   char grid[kGridCells];
   int steps[kNeighbourCount];
-  int emptyCells;
-  uint32_t letters;
+  uint32_t cellsOfLetter[kAlphabetSize];
+  uint32_t emptyCells;
+  int8_t failedAt[kGridCells];    // letter index the last failed walk stopped at, or -1
+  uint64_t failedText[kGridCells];  // that walk's text up to and including that letter
+  int rejectedLength;
+  uint64_t rejectedText;
+  uint32_t pendingDraws;
+};
+
+// A word being laid: its text, length and its letters as a zero-padded key.
+struct Candidate {
+  const char* text;
+  int length;
+  uint64_t key;
 };
 
 // One walk's cells in path order and what they held before it.
@@ -105,10 +126,37 @@ BoardModule board = makeBoardModule();
 
 char& letterAt(GameState& game, int x, int y) { return reinterpret_cast<char&>(game.cells[x][y].letter); }
 
-bool isPlainWord(const char* text) {
-  const size_t length = strnlen(text, kMaxWordLetters + 1);
-  if (length == 0 || length > static_cast<size_t>(kMaxWordLetters)) return false;
-  return std::all_of(text, text + length, [](char c) { return c >= 'a' && c <= 'z'; });
+// Length of a text of 1 to 8 letters a to z, or 0 for any other text.
+int plainTextLength(const char* text) {
+  for (int i = 0; i <= kMaxWordLetters; ++i) {
+    if (text[i] == 0) return i;
+    if (text[i] < 'a' || text[i] > 'z') return 0;
+  }
+  return 0;
+}
+
+// text as a candidate for laying; false when it is not a plain word.
+bool makeCandidate(const char* text, Candidate& candidate) {
+  candidate.text = text;
+  candidate.length = plainTextLength(text);
+  candidate.key = 0;
+  std::memcpy(&candidate.key, text, static_cast<size_t>(candidate.length));
+  return candidate.length > 0;
+}
+
+// Dictionary entry index as a candidate, from what the word lists' index
+// knows of it (an entry is stored zero-padded, so its first 8 bytes are the key).
+bool makeCandidate(int32_t entry, Candidate& candidate) {
+  candidate.text = wordAt(entry);
+  candidate.length = plainWordLength(entry);
+  candidate.key = 0;
+  if (candidate.length > 0) std::memcpy(&candidate.key, candidate.text, sizeof candidate.key);
+  return candidate.length > 0;
+}
+
+// The key's first count letters (1 to 8).
+uint64_t keyPrefix(uint64_t key, int count) {
+  return count >= kMaxWordLetters ? key : key & ((uint64_t{1} << (8 * count)) - 1);
 }
 
 // Every pass reseeds from the clock. Under a clock that has not moved since
@@ -137,15 +185,20 @@ void shuffleNeighbours() {
 
 int gridCell(int x, int y) { return (x + 1) * kGridSide + y + 1; }
 
+// Grid cell of board cell bit (x * 5 + y).
+int gridCellOfBit(int bit) { return gridCell(bit / kBoardSize, bit % kBoardSize); }
+
 LayingBoard readBoard(const GameState& game) {
   LayingBoard laying{};
   std::fill(std::begin(laying.grid), std::end(laying.grid), kNoFlower);
+  std::fill(std::begin(laying.failedAt), std::end(laying.failedAt), static_cast<int8_t>(-1));
   for (int x = 0; x < kBoardSize; ++x) {
     for (int y = 0; y < kBoardSize; ++y) {
       const char letter = static_cast<char>(game.cells[x][y].letter);
+      const uint32_t bit = 1u << (x * kBoardSize + y);
       laying.grid[gridCell(x, y)] = letter;
-      if (letter == 0) ++laying.emptyCells;
-      if (letter >= 'a' && letter <= 'z') laying.letters |= 1u << (letter - 'a');
+      if (letter == 0) laying.emptyCells |= bit;
+      if (letter >= 'a' && letter <= 'z') laying.cellsOfLetter[letter - 'a'] |= bit;
     }
   }
   for (int d = 0; d < kNeighbourCount; ++d) {
@@ -164,20 +217,22 @@ void undoWalk(LayingBoard& laying, const Walk& walk) {
   for (int i = walk.length - 1; i >= 0; --i) laying.grid[walk.cells[i]] = walk.before[i];
 }
 
-// The greedy walk of a plain word (1 to 8 letters a to z) from grid cell
-// start: each letter goes to the first cell in neighbour order that is empty
-// or holds that letter, and is marked '0' + i there. On success the markers
-// stay; on failure the grid is as before.
-bool walkPath(LayingBoard& laying, int start, const char* text, Walk& walk) {
+// The greedy walk of a word from grid cell start: each letter goes to the
+// first cell in neighbour order that is empty or holds that letter, and is
+// marked '0' + i there. On success the markers stay; on failure the grid is
+// as before, and the failure is remembered for the start cell.
+bool walkPath(LayingBoard& laying, int start, const Candidate& word, Walk& walk) {
+  const int8_t failed = laying.failedAt[start];
+  if (failed >= 0 && keyPrefix(word.key, failed + 1) == laying.failedText[start]) return false;
   walk.length = 0;
   int at = start;
   int d = 0;
   while (d < kNeighbourCount) {
     const int i = walk.length;
-    if (text[i] == 0) return true;
+    if (i == word.length) return true;
     const int next = at + laying.steps[d];
     const char held = laying.grid[next];
-    if (held == 0 || held == text[i]) {
+    if (held == 0 || held == word.text[i]) {
       walk.cells[i] = next;
       walk.before[i] = held;
       laying.grid[next] = static_cast<char>('0' + i);
@@ -189,7 +244,15 @@ bool walkPath(LayingBoard& laying, int start, const char* text, Walk& walk) {
     }
   }
   undoWalk(laying, walk);
+  laying.failedAt[start] = static_cast<int8_t>(walk.length);
+  laying.failedText[start] = keyPrefix(word.key, walk.length + 1);
   return false;
+}
+
+// Makes the draws of the failed tries counted so far.
+void settleDraws(LayingBoard& laying) {
+  tarsel::skipRandom(laying.pendingDraws);
+  laying.pendingDraws = 0;
 }
 
 // The tries from random cells, up to 32 with two draws each but the first at
@@ -197,22 +260,22 @@ bool walkPath(LayingBoard& laying, int start, const char* text, Walk& walk) {
 // the same way: a cell holding the first letter has failed already, and each
 // empty cell is walked once here. When no empty cell can start the word, no
 // try can succeed, and the draws the tries would make are skipped in one go.
-bool layFromRandomStart(LayingBoard& laying, const char* text) {
+// Whether some try may succeed is told in anyStart.
+bool layFromRandomStart(LayingBoard& laying, const Candidate& word, bool& anyStart) {
   bool startsWord[kGridCells] = {};
-  bool anyStart = false;
+  anyStart = false;
   Walk walk{};
-  for (int x = 0; x < kBoardSize; ++x) {
-    for (int y = 0; y < kBoardSize; ++y) {
-      const int cell = gridCell(x, y);
-      if (laying.grid[cell] != 0 || !walkPath(laying, cell, text, walk)) continue;
-      undoWalk(laying, walk);
-      startsWord[cell] = anyStart = true;
-    }
+  for (uint32_t cells = laying.emptyCells; cells != 0; cells &= cells - 1) {
+    const int cell = gridCellOfBit(std::countr_zero(cells));
+    if (!walkPath(laying, cell, word, walk)) continue;
+    undoWalk(laying, walk);
+    startsWord[cell] = anyStart = true;
   }
   if (!anyStart) {
-    tarsel::skipRandom(kDrawsPerTry * (kMaxStartTries - 1));
+    laying.pendingDraws += kDrawsPerTry * (kMaxStartTries - 1);
     return false;
   }
+  settleDraws(laying);
   for (int attempt = 0; attempt < kMaxStartTries; ++attempt) {
     int x = 0;
     int y = 0;
@@ -220,24 +283,40 @@ bool layFromRandomStart(LayingBoard& laying, const char* text) {
       x = tarsel::randomRange(0, kBoardSize - 1);
       y = tarsel::randomRange(0, kBoardSize - 1);
     }
-    if (startsWord[gridCell(x, y)]) return walkPath(laying, gridCell(x, y), text, walk);
+    if (startsWord[gridCell(x, y)]) return walkPath(laying, gridCell(x, y), word, walk);
   }
   return false;
 }
 
+// Remembers a word none of whose walks succeeded: the longest prefix any of
+// them needed to fail.
+void rejectWord(LayingBoard& laying, const Candidate& word, uint32_t startCells) {
+  int length = 0;
+  for (uint32_t cells = startCells; cells != 0; cells &= cells - 1) {
+    length = std::max(length, laying.failedAt[gridCellOfBit(std::countr_zero(cells))] + 1);
+  }
+  laying.rejectedLength = length;
+  laying.rejectedText = keyPrefix(word.key, length);
+}
+
 // layWord on a laying board: the cells holding the first letter in column
 // order, then the random tries while some flower is empty.
-bool layOnBoard(LayingBoard& laying, const char* text) {
-  if ((laying.letters >> (text[0] - 'a') & 1u) != 0) {
-    Walk walk{};
-    for (int x = 0; x < kBoardSize; ++x) {
-      for (int y = 0; y < kBoardSize; ++y) {
-        const int cell = gridCell(x, y);
-        if (laying.grid[cell] == text[0] && walkPath(laying, cell, text, walk)) return true;
-      }
-    }
+bool layOnBoard(LayingBoard& laying, const Candidate& word) {
+  const uint32_t firstLetterCells = laying.cellsOfLetter[word.text[0] - 'a'];
+  const bool randomTries = laying.emptyCells != 0;
+  if (laying.rejectedLength > 0 && keyPrefix(word.key, laying.rejectedLength) == laying.rejectedText) {
+    if (randomTries) laying.pendingDraws += kDrawsPerTry * (kMaxStartTries - 1);
+    return false;
   }
-  return laying.emptyCells > 0 && layFromRandomStart(laying, text);
+  Walk walk{};
+  for (uint32_t cells = firstLetterCells; cells != 0; cells &= cells - 1) {
+    if (walkPath(laying, gridCellOfBit(std::countr_zero(cells)), word, walk)) return true;
+  }
+  bool anyStart = false;
+  if (randomTries && layFromRandomStart(laying, word, anyStart)) return true;
+  // An empty cell that starts the word but that no try hit is no failed walk.
+  if (!anyStart) rejectWord(laying, word, firstLetterCells | laying.emptyCells);
+  return false;
 }
 
 void swapSlots(GameState& game, int a, int b) {
@@ -311,40 +390,46 @@ int chooseWords(int minLength) {
   int32_t cursor = 0;
   while (game.hiddenTotal < kMaxHiddenWords && cursor < commonCount) {
     const bool randomStart = game.hiddenTotal < kRandomStartWords;
+    if (randomStart) settleDraws(laying);
     const int32_t entry = randomStart ? drawRandomWord(minLength, game.maxWordLength)
                                       : nextFreeWord(cursor, minLength, game.maxWordLength);
     // No free word of these lengths is left at all: nothing more can be laid.
     if (randomStart && entry < 0) break;
-    const char* text = wordAt(entry);
-    if (entry >= 0 && isPlainWord(text) && layOnBoard(laying, text)) {
+    Candidate word{};
+    if (entry >= 0 && makeCandidate(entry, word) && layOnBoard(laying, word)) {
+      settleDraws(laying);
       writeBoard(game, laying);
-      markWordUsed(text);
-      std::memcpy(game.wordText[game.hiddenTotal], text, kWordTextCapacity);
-      commitWord(text);
+      markWordUsed(word.text);
+      std::memcpy(game.wordText[game.hiddenTotal], word.text, kWordTextCapacity);
+      commitWord(word.text);
       ++game.hiddenTotal;
       laying = readBoard(game);
     }
     ++cursor;
   }
+  settleDraws(laying);
   return game.hiddenTotal;
 }
 
 bool layWord(const char* text) {
-  if (!isPlainWord(text)) return false;
+  Candidate word{};
+  if (!makeCandidate(text, word)) return false;
   GameState& game = gameState();
   LayingBoard laying = readBoard(game);
-  const bool laid = layOnBoard(laying, text);
+  const bool laid = layOnBoard(laying, word);
+  settleDraws(laying);
   writeBoard(game, laying);
   return laid;
 }
 
 bool tracePath(int x, int y, const char* text) {
-  if (!onBoard(x, y) || !isPlainWord(text)) return false;
+  Candidate word{};
+  if (!onBoard(x, y) || !makeCandidate(text, word)) return false;
   GameState& game = gameState();
   LayingBoard laying = readBoard(game);
   Walk walk{};
   // The walk's first step is offset 0, the start cell itself.
-  const bool walked = walkPath(laying, gridCell(x, y), text, walk);
+  const bool walked = walkPath(laying, gridCell(x, y), word, walk);
   writeBoard(game, laying);
   return walked;
 }

@@ -40,6 +40,7 @@ struct DictionaryIndex {
   int32_t nextEqual[kDictionaryCapacity];
   int32_t lastEqual[kDictionaryCapacity];  // of the first entry of each text
   uint8_t lengths[kDictionaryCapacity];
+  uint8_t plainLengths[kDictionaryCapacity];  // the length of a word of a to z only, else 0
   int32_t indexedCount;
 };
 
@@ -108,7 +109,10 @@ void clearIndex() {
 void indexEntries(int32_t firstRewritten) {
   if (textIndex.indexedCount == 0 || firstRewritten < textIndex.indexedCount) clearIndex();
   for (int32_t e = textIndex.indexedCount; e < table.wordCount; ++e) {
-    textIndex.lengths[e] = static_cast<uint8_t>(strnlen(table.words[e], kMaxWordLetters + 1));
+    const char* word = table.words[e];
+    textIndex.lengths[e] = static_cast<uint8_t>(strnlen(word, kMaxWordLetters + 1));
+    const bool plain = std::all_of(word, word + textIndex.lengths[e], [](char c) { return c >= 'a' && c <= 'z'; });
+    textIndex.plainLengths[e] = plain ? textIndex.lengths[e] : 0;
     textIndex.nextEqual[e] = kNoEntry;
     int32_t& first = textIndex.buckets[bucketOf(entryKey(e))];
     if (first == kNoEntry) {
@@ -212,6 +216,10 @@ int32_t findWord(const char* text, int listIndex) {
 
 const char* wordAt(int32_t index) {
   return index >= 0 && index < table.wordCount ? table.words[index] : "";
+}
+
+int plainWordLength(int32_t index) {
+  return index >= 0 && index < textIndex.indexedCount && index < table.wordCount ? textIndex.plainLengths[index] : 0;
 }
 
 bool addFoundWord(const char* text) {

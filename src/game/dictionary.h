@@ -49,6 +49,9 @@ bool parseWordList(const uint8_t* bytes, size_t length, int listIndex, bool appe
 int32_t findWord(const char* text, int listIndex);
 // Text of entry index, or "" for an index outside the loaded entries.
 const char* wordAt(int32_t index);
+// Letters of entry index when it holds 1 to 8 letters a to z, else 0 (also
+// for an index outside the loaded entries).
+int plainWordLength(int32_t index);
 // Appends the entry of text (lower-cased; common list first) to the found
 // list; false for a non-word or a word already found.
 bool addFoundWord(const char* text);

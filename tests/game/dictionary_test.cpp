@@ -229,6 +229,7 @@ TEST_F(DictionaryTest, IndexedLookUpsAgreeWithAScanOfTheTable) {
       {"repeats and letters out of order", {"cat", "ant", "bee", "cat", "ant", "", "dog", "cat"},
        {"ant", "cat", "zed", "cat", "abcdefgh"}},
       {"a list lacking letters", {"ant", "bee", "dog", "dog"}, {"ark", "bat", "cow", "dot", "ark"}},
+      {"other characters", {"ant", "Bee", "c-d", "dog"}, {"a1b", "zed", "Zed"}},
   };
   for (const ListCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,6 +247,11 @@ TEST_F(DictionaryTest, IndexedLookUpsAgreeWithAScanOfTheTable) {
     }
     EXPECT_EQ(std::vector<uint8_t>(dictionary().usedMarks, dictionary().usedMarks + dictionary().wordCount), marks);
     clearUsedMarks();
+    for (int32_t i = -1; i <= dictionary().wordCount; ++i) {
+      const std::string word = wordAt(i);
+      const bool plain = std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+      EXPECT_EQ(plainWordLength(i), plain ? static_cast<int>(word.size()) : 0) << i;
+    }
   }
   loadShippedLists();
   for (const std::string& text : probeTexts(7)) {
