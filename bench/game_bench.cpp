@@ -221,6 +221,29 @@ void BM_WordSupply(benchmark::State& state) {
 }
 BENCHMARK(BM_WordSupply)->Arg(3)->Arg(7)->Unit(benchmark::kMicrosecond);
 
+// The random generator as level generation uses it: a seeding per
+// word-choosing pass, ranged draws for words and start cells, and the
+// skipped draws of failed tries (62 at a time).
+void BM_SeedRandom(benchmark::State& state) {
+  int32_t seed = 0;
+  for (auto _ : state) tarsel::seedRandom(++seed);
+}
+BENCHMARK(BM_SeedRandom);
+
+void BM_RandomRange(benchmark::State& state) {
+  tarsel::seedRandom(5);
+  for (auto _ : state) benchmark::DoNotOptimize(tarsel::randomRange(0, 24392));
+}
+BENCHMARK(BM_RandomRange);
+
+void BM_SkipRandom(benchmark::State& state) {
+  tarsel::seedRandom(5);
+  const auto count = static_cast<uint32_t>(state.range(0));
+  for (auto _ : state) tarsel::skipRandom(count);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_SkipRandom)->Arg(62)->Arg(6200);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -45,22 +45,55 @@ struct RandomState {
 
 RandomState rng;
 
+// Seeding runs two small generators side by side, 24 steps for each lag
+// value: m = (i * j * k) mod 179 with (i, j, k) moving on by one, and
+// l = (53 l + 1) mod 169; bit 5 of l * m is the next bit of the value. The
+// products mod 179 are taken as sums of discrete logarithms (2 generates
+// every non-zero residue, and i, j, k are never 0), and l steps through a
+// table, so that neither chain waits on a multiplication and a division.
+constexpr int kMPrime = 179;
+constexpr int kMOrder = kMPrime - 1;
+constexpr int kLModulus = 169;
+
+struct SeedTables {
+  uint8_t power[kMOrder];  // 2^a mod 179
+  uint8_t log[kMPrime];    // a with 2^a = v mod 179 (v from 1)
+  uint8_t nextL[kLModulus];
+};
+
+constexpr SeedTables makeSeedTables() {
+  SeedTables tables{};
+  int value = 1;
+  for (int a = 0; a < kMOrder; ++a) {
+    tables.power[a] = static_cast<uint8_t>(value);
+    tables.log[value] = static_cast<uint8_t>(a);
+    value = value * 2 % kMPrime;
+  }
+  for (int l = 0; l < kLModulus; ++l) tables.nextL[l] = static_cast<uint8_t>((53 * l + 1) % kLModulus);
+  return tables;
+}
+
+constexpr SeedTables kSeedTables = makeSeedTables();
+
 // Fills the lag table from the four small seeds of the two RANMAR seeds.
 void initialise(int32_t ij, int32_t kl) {
-  int32_t i = (ij / 177) % 177 + 2;
-  int32_t j = ij % 177 + 2;
-  int32_t k = (kl / 169) % 178 + 1;
-  int32_t l = kl % 169;
+  int logI = kSeedTables.log[(ij / 177) % 177 + 2];
+  int logJ = kSeedTables.log[ij % 177 + 2];
+  int logK = kSeedTables.log[(kl / 169) % 178 + 1];
+  int l = kl % kLModulus;
   for (int n = 0; n < kLagCount; ++n) {
     float s = 0.0f;
     float t = 0.5f;
     for (int bit = 0; bit < 24; ++bit) {
-      int32_t m = (((i * j) % 179) * k) % 179;
-      i = j;
-      j = k;
-      k = m;
-      l = (53 * l + 1) % 169;
-      if ((l * m) % 64 >= 32) s += t;
+      int logM = logI + logJ + logK;
+      logM -= logM >= kMOrder ? kMOrder : 0;
+      logM -= logM >= kMOrder ? kMOrder : 0;
+      logI = logJ;
+      logJ = logK;
+      logK = logM;
+      l = kSeedTables.nextL[l];
+      // s gains t when bit 5 of l * m is set (adding 0 leaves s as it is).
+      s += t * static_cast<float>((l * kSeedTables.power[logM]) >> 5 & 1);
       t *= 0.5f;
     }
     rng.u[n] = s;
@@ -96,15 +129,17 @@ bool seedRandomPair(int32_t ij, int32_t kl) {
 }
 
 float nextRandom() {
+  // Each "below 0" is taken without a branch: the outcomes are coin flips
+  // that a branch predictor would miss half of the time.
   float x = rng.u[rng.i97] - rng.u[rng.j97];
-  if (x < 0.0f) x += 1.0f;
+  x += static_cast<float>(x < 0.0f);
   rng.u[rng.i97] = x;
   if (--rng.i97 < 0) rng.i97 = kLagCount - 1;
   if (--rng.j97 < 0) rng.j97 = kLagCount - 1;
   rng.corr -= rng.corrStep;
-  if (rng.corr < 0.0f) rng.corr += rng.corrModulus;
+  rng.corr += rng.corr < 0.0f ? rng.corrModulus : 0.0f;
   x -= rng.corr;
-  if (x < 0.0f) x += 1.0f;
+  x += static_cast<float>(x < 0.0f);
   return x;
 }
 

@@ -84,6 +84,7 @@ struct LayingBoard {
   int steps[kNeighbourCount];
   uint32_t cellsOfLetter[kAlphabetSize];
   uint32_t emptyCells;
+  uint32_t nextLetters[kGridCells];  // letters a walk can take from a cell (all beside an empty one)
   int8_t failedAt[kGridCells];    // letter index the last failed walk stopped at, or -1
   uint64_t failedText[kGridCells];  // that walk's text up to and including that letter
   int rejectedLength;
@@ -204,6 +205,17 @@ LayingBoard readBoard(const GameState& game) {
   for (int d = 0; d < kNeighbourCount; ++d) {
     laying.steps[d] = board.neighbours[d].dx * kGridSide + board.neighbours[d].dy;
   }
+  for (int x = 0; x < kBoardSize; ++x) {
+    for (int y = 0; y < kBoardSize; ++y) {
+      const int cell = gridCell(x, y);
+      uint32_t& letters = laying.nextLetters[cell];
+      for (int d = 1; d < kNeighbourCount; ++d) {
+        const char held = laying.grid[cell + laying.steps[d]];
+        if (held == 0) letters = ~0u;
+        if (held >= 'a' && held <= 'z') letters |= 1u << (held - 'a');
+      }
+    }
+  }
   return laying;
 }
 
@@ -225,6 +237,15 @@ bool walkPath(LayingBoard& laying, int start, const Candidate& word, Walk& walk)
   const int8_t failed = laying.failedAt[start];
   if (failed >= 0 && keyPrefix(word.key, failed + 1) == laying.failedText[start]) return false;
   walk.length = 0;
+  // A walk whose first letter stays on the start cell fails at once when no
+  // neighbour is empty or holds the second letter.
+  const char held = laying.grid[start];
+  if ((held == 0 || held == word.text[0]) && word.length > 1 &&
+      (laying.nextLetters[start] >> (word.text[1] - 'a') & 1u) == 0) {
+    laying.failedAt[start] = 1;
+    laying.failedText[start] = keyPrefix(word.key, 2);
+    return false;
+  }
   int at = start;
   int d = 0;
   while (d < kNeighbourCount) {
