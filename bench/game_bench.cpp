@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,12 +49,20 @@ tarsel::HeadlessHost& benchHost() {
   return host;
 }
 
-bool loadShippedLists() {
-  static bool loaded = false;
-  if (loaded) return true;
+std::filesystem::path dataFolder() {
   const char* data = std::getenv("MEADOWLEX_DATA");
-  const std::filesystem::path folder =
-      data != nullptr ? std::filesystem::path(data) : std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+  return data != nullptr ? std::filesystem::path(data) : std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+}
+
+bool& loadedLists() {
+  static bool loaded = false;
+  return loaded;
+}
+
+bool loadShippedLists() {
+  bool& loaded = loadedLists();
+  if (loaded) return true;
+  const std::filesystem::path folder = dataFolder();
   tarsel::setProgramDirectory(folder.parent_path().string().c_str());
   resetDictionary();
   loadWordList("data/english-common.dic", 0, false);
@@ -145,6 +155,30 @@ void BM_GenerateLevel(benchmark::State& state) {
   state.counters["worst_clock"] = slowest.clock;
 }
 BENCHMARK(BM_GenerateLevel)->DenseRange(0, kBoardShapeCount - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Parsing and indexing both shipped lists, as start-up does (from memory).
+void BM_LoadWordLists(benchmark::State& state) {
+  const std::filesystem::path folder = dataFolder();
+  const std::vector<uint8_t> common = fileBytes(folder / "english-common.dic");
+  const std::vector<uint8_t> full = fileBytes(folder / "english-full.dic");
+  if (common.empty() || full.empty()) {
+    state.SkipWithError("word lists not found");
+    return;
+  }
+  for (auto _ : state) {
+    resetDictionary();
+    parseWordList(common.data(), common.size(), 0, false);
+    parseWordList(full.data(), full.size(), 1, true);
+  }
+  state.counters["words"] = dictionary().wordCount;
+  loadedLists() = false;  // the table now holds what this benchmark left
+}
+BENCHMARK(BM_LoadWordLists)->Unit(benchmark::kMicrosecond);
 
 // Look-up texts: every 97th entry of both lists, and some misses.
 std::vector<std::string> lookupTexts() {

@@ -239,8 +239,8 @@ bool walkPath(LayingBoard& laying, int start, const Candidate& word, Walk& walk)
   walk.length = 0;
   // A walk whose first letter stays on the start cell fails at once when no
   // neighbour is empty or holds the second letter.
-  const char held = laying.grid[start];
-  if ((held == 0 || held == word.text[0]) && word.length > 1 &&
+  const char startHeld = laying.grid[start];
+  if ((startHeld == 0 || startHeld == word.text[0]) && word.length > 1 &&
       (laying.nextLetters[start] >> (word.text[1] - 'a') & 1u) == 0) {
     laying.failedAt[start] = 1;
     laying.failedText[start] = keyPrefix(word.key, 2);

@@ -31,14 +31,12 @@ constexpr int32_t kNoEntry = -1;
 // What the loads build for fast look-ups, over entries 0 to indexedCount - 1:
 // every entry's length, and a hash table of texts (open addressing) whose
 // bucket holds the first entry of a text, each entry linking to the next
-// entry of the same text in table order (the first entry also knows the
-// last, so that a list full of repeats still loads in one pass). The key of
-// a text is its first 8 bytes, zero-padded as entries are stored, so
-// comparing two texts is comparing two 64-bit numbers.
+// entry of the same text in table order. The key of a text is its first 8
+// bytes, zero-padded as entries are stored, so comparing two texts is
+// comparing two 64-bit numbers.
 struct DictionaryIndex {
   int32_t buckets[kIndexBuckets];
   int32_t nextEqual[kDictionaryCapacity];
-  int32_t lastEqual[kDictionaryCapacity];  // of the first entry of each text
   uint8_t lengths[kDictionaryCapacity];
   uint8_t plainLengths[kDictionaryCapacity];  // the length of a word of a to z only, else 0
   int32_t indexedCount;
@@ -48,7 +46,7 @@ struct DictionaryIndex {
 
 // Static construction leaves every count zero (the reset of start-up).
 static Dictionary table;
-// Filled to kNoEntry by the first load (indexedCount 0 means empty).
+// Built by each load; empty while indexedCount is 0.
 static DictionaryIndex textIndex;
 
 // --- internal helpers ---
@@ -99,28 +97,19 @@ int32_t firstEntryOf(const char* text) {
   return textIndex.buckets[bucketOf(key)];
 }
 
-void clearIndex() {
+// Indexes every loaded entry afresh (after each load: the full list is
+// appended to the common one, and a fresh load rewrites the table). Entries
+// go in from the last, each in front of the later entries of its text.
+void indexEntries() {
   std::fill(std::begin(textIndex.buckets), std::end(textIndex.buckets), kNoEntry);
-  textIndex.indexedCount = 0;
-}
-
-// Adds entries indexedCount to wordCount - 1; a load that rewrote indexed
-// entries (a fresh list, or one after a reset) rebuilds it from entry 0.
-void indexEntries(int32_t firstRewritten) {
-  if (textIndex.indexedCount == 0 || firstRewritten < textIndex.indexedCount) clearIndex();
-  for (int32_t e = textIndex.indexedCount; e < table.wordCount; ++e) {
+  for (int32_t e = table.wordCount - 1; e >= 0; --e) {
     const char* word = table.words[e];
     textIndex.lengths[e] = static_cast<uint8_t>(strnlen(word, kMaxWordLetters + 1));
     const bool plain = std::all_of(word, word + textIndex.lengths[e], [](char c) { return c >= 'a' && c <= 'z'; });
     textIndex.plainLengths[e] = plain ? textIndex.lengths[e] : 0;
-    textIndex.nextEqual[e] = kNoEntry;
     int32_t& first = textIndex.buckets[bucketOf(entryKey(e))];
-    if (first == kNoEntry) {
-      first = e;
-    } else {
-      textIndex.nextEqual[textIndex.lastEqual[first]] = e;
-    }
-    textIndex.lastEqual[first] = e;
+    textIndex.nextEqual[e] = first;
+    first = e;
   }
   textIndex.indexedCount = table.wordCount;
 }
@@ -164,7 +153,6 @@ void resetDictionary() {
 bool parseWordList(const uint8_t* bytes, size_t length, int listIndex, bool append) {
   if (listIndex < 0 || listIndex >= kWordListCount) return true;
   if (!append) table.wordCount = 0;
-  const int32_t firstNew = table.wordCount;
   clearLetterRanges(listIndex);
   int nextLetter = 0;
   size_t position = 0;
@@ -190,7 +178,7 @@ bool parseWordList(const uint8_t* bytes, size_t length, int listIndex, bool appe
   // that lacks some letter leaves that letter and the later ones empty.
   if (nextLetter > 0) table.letterEnd[nextLetter - 1][listIndex] = table.wordCount - 1;
   if (!append) table.commonCount = table.wordCount;
-  indexEntries(firstNew);
+  indexEntries();
   return true;
 }
 
