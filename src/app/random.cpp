@@ -105,6 +105,22 @@ void initialise(int32_t ij, int32_t kl) {
   rng.j97 = 32;
 }
 
+// One step of the generator (nextRandom, and the ranged draws without a
+// call). Each "below 0" is taken without a branch: the outcomes are coin
+// flips that a branch predictor would miss half of the time.
+inline float stepGenerator() {
+  float x = rng.u[rng.i97] - rng.u[rng.j97];
+  x += static_cast<float>(x < 0.0f);
+  rng.u[rng.i97] = x;
+  if (--rng.i97 < 0) rng.i97 = kLagCount - 1;
+  if (--rng.j97 < 0) rng.j97 = kLagCount - 1;
+  rng.corr -= rng.corrStep;
+  rng.corr += rng.corr < 0.0f ? rng.corrModulus : 0.0f;
+  x -= rng.corr;
+  x += static_cast<float>(x < 0.0f);
+  return x;
+}
+
 // Static construction seeds the generator with 1.
 struct RandomSeeder {
   RandomSeeder() { seedRandom(1); }
@@ -128,20 +144,7 @@ bool seedRandomPair(int32_t ij, int32_t kl) {
   return true;
 }
 
-float nextRandom() {
-  // Each "below 0" is taken without a branch: the outcomes are coin flips
-  // that a branch predictor would miss half of the time.
-  float x = rng.u[rng.i97] - rng.u[rng.j97];
-  x += static_cast<float>(x < 0.0f);
-  rng.u[rng.i97] = x;
-  if (--rng.i97 < 0) rng.i97 = kLagCount - 1;
-  if (--rng.j97 < 0) rng.j97 = kLagCount - 1;
-  rng.corr -= rng.corrStep;
-  rng.corr += rng.corr < 0.0f ? rng.corrModulus : 0.0f;
-  x -= rng.corr;
-  x += static_cast<float>(x < 0.0f);
-  return x;
-}
+float nextRandom() { return stepGenerator(); }
 
 void skipRandom(uint32_t count) {
   // The correction after count steps: it loses count steps modulo its
@@ -183,7 +186,7 @@ void skipRandom(uint32_t count) {
 
 int32_t randomRange(int32_t low, int32_t high) {
   if (high < low) return low;
-  float r = nextRandom();
+  float r = stepGenerator();
   float v = r * (static_cast<float>(static_cast<int64_t>(high) - low) + 1.0f) + static_cast<float>(low);
   if (v > static_cast<float>(high)) return high;
   // A float rounding past low (possible near the int32 limits) is clamped.
@@ -193,7 +196,7 @@ int32_t randomRange(int32_t low, int32_t high) {
 
 uint32_t randomBelow(uint32_t n) {
   if (n == 0) return 0;
-  float r = nextRandom();
+  float r = stepGenerator();
   float scaled = r * static_cast<float>(n);
   // r * n can round up to n (or past 2^32 - 1 when n is huge).
   if (scaled >= static_cast<float>(n)) return n - 1;

@@ -249,7 +249,7 @@ int32_t drawRandomWord(int minLength, int maxLength) {
   if (table.commonCount < 1) return -1;
   for (int draw = 0; draw < kRandomDrawLimit; ++draw) {
     const int32_t r = tarsel::randomRange(0, table.commonCount - 1);
-    if (table.usedMarks[r] == 0 && lengthInRange(r, minLength, maxLength)) return r;
+    if (lengthInRange(r, minLength, maxLength) && table.usedMarks[r] == 0) return r;
   }
   const int32_t start = tarsel::randomRange(0, table.commonCount - 1);
   for (int32_t step = 0; step < table.commonCount; ++step) {
