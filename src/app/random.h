@@ -18,6 +18,9 @@ void seedRandom(int32_t seed);
 bool seedRandomPair(int32_t ij, int32_t kl);
 // Next value in [0, 1).
 float nextRandom();
+// Moves the generator on by count values without computing them: the same
+// state as count calls of nextRandom, at a fraction of their cost.
+void skipRandom(uint32_t count);
 // Integer in [low, high], both included; low when high < low.
 int32_t randomRange(int32_t low, int32_t high);
 // Integer in [0, n - 1]; 0 when n is 0.

@@ -67,6 +67,26 @@ TEST(Random, WideRangesMatchSinglePrecisionReference) {
   }
 }
 
+TEST(Random, SkippingEqualsDrawingTheSameNumberOfValues) {
+  // From several points of the lag cycle, runs shorter and longer than the
+  // lag distance and the table, and a long run that wraps the correction.
+  const uint32_t counts[] = {0, 1, 2, 31, 32, 33, 34, 62, 64, 96, 97, 98, 200, 1000, 12345, 100003};
+  for (const int32_t seed : {1, 4242, 31999}) {
+    for (const int offset : {0, 1, 30, 33, 64, 96}) {
+      for (const uint32_t count : counts) {
+        seedRandom(seed);
+        for (int i = 0; i < offset; ++i) nextRandom();
+        skipRandom(count);
+        std::vector<float> skipped;
+        for (int i = 0; i < 300; ++i) skipped.push_back(nextRandom());
+        std::vector<float> drawn = draws(seed, offset + static_cast<int>(count) + 300);
+        drawn.erase(drawn.begin(), drawn.end() - 300);
+        ASSERT_EQ(skipped, drawn) << "seed " << seed << " offset " << offset << " count " << count;
+      }
+    }
+  }
+}
+
 TEST(Random, RangedDrawsStayInRangeAndCoverIt) {
   seedRandom(77);
   std::vector<int> seen(11, 0);
