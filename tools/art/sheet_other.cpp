@@ -33,6 +33,16 @@ constexpr Rgb kBarBottom{26, 78, 34};
 // the cell.
 void paintGlyphCoverage(Canvas& canvas, int code) {
   cairo_t* cr = canvas.cr();
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  if (code == '-' || code == '_') {
+    // The word list shows a hidden letter as a dash and the cursor after the
+    // letters as a low line: each a solid bar two pixels thick, so that a row
+    // of them, one pixel apart, counts the letters.
+    const bool dash = code == '-';
+    cairo_rectangle(cr, 2, dash ? 8 : 13, dash ? 4 : 6, 2);
+    cairo_fill(cr);
+    return;
+  }
   useBoldFont(cr, kFontSize);
   const char text[2] = {static_cast<char>(code), 0};
   cairo_text_extents_t ext;
@@ -42,7 +52,6 @@ void paintGlyphCoverage(Canvas& canvas, int code) {
   cairo_translate(cr, 2 - ext.x_bearing * squeeze, kFontBaseline);
   cairo_scale(cr, squeeze, 1.0);
   textPathAt(cr, text, 0, 0);
-  cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_fill(cr);
 }
 
