@@ -102,7 +102,8 @@ TEST_F(Regenerate, GivesTheCommittedSoundArchive) {
 TEST_F(Regenerate, GivesTheCommittedImagePacksAndIcons) {
   if (!artBuilt()) GTEST_SKIP() << "the art generator is not built";
   const std::string differs =
-      mismatch(recorded_, here_, {"zlib1g", "libcairo2", "libpixman-1-0", "libfreetype6", "fonts-dejavu-core", "libpng16-16"});
+      mismatch(recorded_, here_,
+               {"zlib1g", "libcairo2", "libpixman-1-0", "libfreetype6", "fonts-dejavu-core", "libpng16-16"});
   if (!differs.empty()) GTEST_SKIP() << "cannot compare the image packs: " << differs;
   ASSERT_NO_FATAL_FAILURE(regenerate());
   expectSameBytes({"graphics-pda.tpk", "logo-pda.tpk", "font-pda.tpk", "desktop-pda.tpk", "icons/meadowlex-48.png",
