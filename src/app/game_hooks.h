@@ -1,4 +1,4 @@
-// The game's hooks as the engine sees them: four plain function pointers that
+// The game's hooks as the engine sees them: plain function pointers that
 // the program's entry hands over before the application starts. The engine
 // never names the game; lifecycle.cpp is the only caller of these pointers.
 // A missing hook does nothing (a missing asset hook counts as success), so a
@@ -17,6 +17,13 @@ struct GameHooks {
   // Saves what must survive; called once when the application is released,
   // and only when the assets loaded.
   bool (*exit)() = nullptr;
+  // Told after the window gained (true) or lost (false) the input focus;
+  // only once the assets loaded.
+  void (*focusChanged)(bool active) = nullptr;
+  // Told after the player switched the window to fullscreen (true) or back
+  // to a window (false) through the host (a key of the desktop host); only
+  // once the assets loaded.
+  void (*fullscreenChanged)(bool fullscreen) = nullptr;
 };
 
 using ExitHook = bool (*)();

@@ -121,12 +121,16 @@ int32_t windowProc(uint32_t id, uint32_t wParam, int32_t lParam) {
       host()->postMessage(Message{WM_QUIT, 0, 0});
       return 0;
     case WM_SETFOCUS:
-      setWindowActive(true);
-      host()->resumeDisplay();
-      return 0;
     case WM_KILLFOCUS:
-      setWindowActive(false);
-      host()->suspendDisplay();
+      setWindowActive(id == WM_SETFOCUS);
+      if (id == WM_SETFOCUS) host()->resumeDisplay();
+      else host()->suspendDisplay();
+      if (life.assetsLoaded && installed.hooks.focusChanged != nullptr)
+        installed.hooks.focusChanged(id == WM_SETFOCUS);
+      return 0;
+    case WM_APP_FULLSCREEN:
+      if (life.assetsLoaded && installed.hooks.fullscreenChanged != nullptr)
+        installed.hooks.fullscreenChanged(wParam != 0);
       return 0;
     case WM_PAINT:
       present();

@@ -32,6 +32,7 @@ enum MessageId : uint32_t {
   WM_LBUTTONUP = 514,
   WM_RBUTTONDOWN = 516,
   WM_RBUTTONUP = 517,
+  WM_APP_FULLSCREEN = 1022,  // the host switched fullscreen on (wParam 1) or off (0)
   WM_APP_CLOSE = 1023,  // one below the user range: closes like WM_CLOSE
 };
 
@@ -111,6 +112,12 @@ class Host {
   virtual bool peekMessage(Message& out) = 0;
   // Appends a message to the window's queue.
   virtual void postMessage(const Message& message) = 0;
+  // Shows the window fullscreen or as a window; false when the host cannot
+  // (the window stays as it was). A switch the player makes on the host's
+  // own keys is posted as WM_APP_FULLSCREEN; this call posts nothing.
+  virtual bool setFullscreen(bool) { return false; }
+  // True while the window is fullscreen.
+  virtual bool fullscreen() const { return false; }
 
   // --- display ---
   // Opens the frame buffer full screen; false when it cannot be used.

@@ -45,7 +45,8 @@ class Platform {
   virtual bool platformSyncFolder(const char* path) = 0;
   virtual double squareRoot(double x) = 0;
   // Puts the program folder in front of path (in place, capacity bytes in all);
-  // false when the result would not fit.
+  // false when the result would not fit. The Linux platform leaves an
+  // absolute path as it is.
   virtual bool prependProgramDirectory(char* path, size_t capacity) = 0;
   virtual void sectionEnd() = 0;
   // Milliseconds, wrapping at 2^32.

@@ -60,6 +60,12 @@ void destroyApplicationWindow() {
   if (host() != nullptr) host()->destroyWindow();
 }
 
+bool setWindowFullscreen(bool fullscreen) {
+  return window.open && host() != nullptr && host()->setFullscreen(fullscreen);
+}
+
+bool windowFullscreen() { return window.open && host() != nullptr && host()->fullscreen(); }
+
 bool windowActive() { return window.active; }
 
 void setWindowActive(bool active) { window.active = active; }

@@ -29,6 +29,12 @@ bool applicationWindowOpen();
 // Destroys the application window (no effect when there is none).
 void destroyApplicationWindow();
 
+// Shows the application window fullscreen or as a window; false when there
+// is no window or the host cannot.
+bool setWindowFullscreen(bool fullscreen);
+// True while the application window is fullscreen.
+bool windowFullscreen();
+
 // True while the window has the input focus; the display presents only then.
 bool windowActive();
 void setWindowActive(bool active);

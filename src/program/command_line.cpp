@@ -5,13 +5,31 @@
 #include <fstream>
 
 #include "platform/program_folder.h"
+#include "shell/game_version.h"
 
 namespace meadowlex {
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: meadowlex [--headless] [--root DIR] [--script FILE|-] [--frames N] [--scale N] [--fullscreen]\n";
+    "usage: meadowlex [--headless] [--root DIR] [--script FILE|-] [--frames N] [--scale N] [--fullscreen]\n"
+    "       meadowlex --help | --version\n";
+
+constexpr const char* kOptionList =
+    "\n"
+    "A word game: link neighbouring letters on the flowers to find the hidden words.\n"
+    "\n"
+    "  --root DIR       the folder holding data/; the player's files go to DIR/data/\n"
+    "  --scale N        window scale, 1 to 16 (default: fits the display)\n"
+    "  --fullscreen     start fullscreen (F11 or Alt+Return switches)\n"
+    "  --headless       no window and no sound, on a virtual clock (needs --script or --frames)\n"
+    "  --script FILE    input commands, one a line ('-' reads standard input)\n"
+    "  --frames N       stop after N frames\n"
+    "  --help           show this text\n"
+    "  --version        show the version\n"
+    "\n"
+    "An installed game keeps the player's files in $XDG_DATA_HOME/meadowlex\n"
+    "(by default ~/.local/share/meadowlex).\n";
 
 bool parseNumber(const std::string& text, uint64_t low, uint64_t high, uint64_t& value) {
   if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -33,6 +51,8 @@ bool parseOption(int argc, const char* const* argv, int& i, ProgramOptions& opti
   std::string option = argv[i];
   std::string value;
   uint64_t number = 0;
+  if (option == "--help" || option == "-h") return options.help = true;
+  if (option == "--version") return options.version = true;
   if (option == "--headless") return options.headless = true;
   if (option == "--fullscreen") return options.fullscreen = true;
   if (option == "--root" || option == "--script") {
@@ -74,10 +94,16 @@ bool checkRoot(const std::string& root, std::string& error) {
 
 const char* usageText() { return kUsage; }
 
+std::string helpText() { return std::string(kUsage) + kOptionList; }
+
+std::string versionText() { return std::string("meadowlex ") + kGameVersion + "\n"; }
+
 bool parseCommandLine(int argc, const char* const* argv, ProgramOptions& options, std::string& error) {
   options = ProgramOptions{};
   for (int i = 1; i < argc; ++i)
     if (!parseOption(argc, argv, i, options, error)) return false;
+  // Asking for the help or the version runs nothing, so nothing else is checked.
+  if (options.help || options.version) return true;
   if (!options.root.empty() && !checkRoot(options.root, error)) return false;
   if (!options.script.empty() && options.script != "-") {
     // A folder opens like a file here but yields no lines, so it would pass

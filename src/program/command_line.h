@@ -1,6 +1,7 @@
 // The program's command line:
 //   meadowlex [--headless] [--root DIR] [--script FILE|-] [--frames N]
 //             [--scale N] [--fullscreen]
+//   meadowlex --help | --version
 #pragma once
 
 #include <cstdint>
@@ -14,16 +15,24 @@ constexpr uint64_t kMaxFrames = 1000000000;
 struct ProgramOptions {
   bool headless = false;
   bool fullscreen = false;
+  bool help = false;     // print the help text and stop
+  bool version = false;  // print the version and stop
   std::string root;    // program folder; "" is the executable's folder
   std::string script;  // script file, "-" for standard input, "" for none
+  std::string windowIcon;  // PNG of the window's icon, "" for none (not an option: set by the entry)
   uint64_t frames = 0; // stop after this many frames; 0 for no limit
   int scale = 0;       // window scale; 0 picks one from the display
 };
 
 // Parses argv into options; false with error set for an unknown option, a
-// missing or bad value, or a combination that cannot run.
+// missing or bad value, or a combination that cannot run. With --help or
+// --version every option is still parsed, but the combination is not checked.
 bool parseCommandLine(int argc, const char* const* argv, ProgramOptions& options, std::string& error);
 // The usage text.
 const char* usageText();
+// The usage with a line on each option (--help).
+std::string helpText();
+// "meadowlex " and the game's version, ending in a newline (--version).
+std::string versionText();
 
 }  // namespace meadowlex

@@ -96,6 +96,7 @@ int runProgram(const ProgramOptions& options, const GameHooks& hooks) {
   sdlOptions.scale = options.scale;
   sdlOptions.fullscreen = options.fullscreen;
   sdlOptions.executablePath = executableInRoot(options.root);
+  sdlOptions.iconPath = options.windowIcon;
   SdlHost sdl(sdlOptions);
   return runOnHost(sdl, options);
 }

@@ -167,6 +167,12 @@ void pollGameKeys() {
   }
 }
 
+bool pauseWhilePlaying() {
+  if (screenManager().currentScreen != SCREEN_IN_GAME || gameState().gameOver != 0) return false;
+  openPause();
+  return true;
+}
+
 const DragState& dragState() { return drag; }
 
 void resetPlayScreen() { drag = kNoDrag; }

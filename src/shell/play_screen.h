@@ -38,6 +38,10 @@ void introScreenFrame();
 // Reads the key queue: releasing Mail (engine key 11) or P pauses; Escape,
 // iTask (26) or F1 opens the in-game menu; other keys are dropped.
 void pollGameKeys();
+// Goes to the pause screen, as the pause key does, while a game is being
+// played on the play screen (not over); anywhere else nothing changes.
+// Returns true when it paused.
+bool pauseWhilePlaying();
 // The drag state (tests and the state snapshot).
 const DragState& dragState();
 // Drag state back to its start (tests).

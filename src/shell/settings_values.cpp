@@ -33,6 +33,8 @@ constexpr SettingTable kSettingTables[kSettingKeyCount] = {
     {"EffectsLevel", "Full", 0, {"Full", "Reduced", "", "", ""}},
 };
 
+constexpr int32_t kScreenModeWindow = 0;
+constexpr int32_t kScreenModeFullscreen = 1;
 constexpr int32_t kVolumeByIndex[] = {100, 90, 75, 60};
 constexpr uint16_t kFullFrameRate = 45;
 constexpr uint16_t kReducedFrameRate = 30;
@@ -118,6 +120,15 @@ int32_t playSoundAtVolume(uint32_t sound, uint32_t flags) {
 void applyEffectsLevel() {
   if (settings.values.effectsLevel == 0) tarsel::setFrameRate(kFullFrameRate);
   if (settings.values.effectsLevel == 1) tarsel::setFrameRate(kReducedFrameRate);
+}
+
+void applyScreenMode() {
+  if (settings.values.screenMode == kScreenModeFullscreen) tarsel::setWindowFullscreen(true);
+}
+
+bool storeScreenMode(bool fullscreen) {
+  settings.values.screenMode = fullscreen ? kScreenModeFullscreen : kScreenModeWindow;
+  return saveGameSettings();
 }
 
 void setGameSoundObserver(GameSoundObserver observer) { settings.observer = observer; }

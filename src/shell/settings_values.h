@@ -50,6 +50,13 @@ bool saveGameSettings();
 int32_t playSoundAtVolume(uint32_t sound, uint32_t flags);
 // Sets the frame rate from EffectsLevel (45 "Full", 30 "Reduced").
 void applyEffectsLevel();
+// Makes the window fullscreen when ScreenMode is "Fullscreen"; "Window Mode"
+// leaves the window as the host opened it (--fullscreen still wins).
+void applyScreenMode();
+// The window was switched to fullscreen or back by the player: ScreenMode
+// becomes "Fullscreen" or "Window Mode" and the settings are saved at once;
+// false when the save failed (told on standard error).
+bool storeScreenMode(bool fullscreen);
 void setGameSoundObserver(GameSoundObserver observer);
 // Indexes back to their defaults, observer removed (tests).
 void resetSettingsValues();

@@ -1,6 +1,8 @@
 // The game's side of start-up and shutdown: the engine parameters, the
 // assets, the screens and the high scores, and what is saved when the
 // program ends.
+#include <cstring>
+
 #include "app/application.h"
 #include "app/game_hooks.h"
 #include "app/random.h"
@@ -44,7 +46,6 @@ constexpr uint16_t kScreenHeight = 320;
 constexpr uint8_t kScreenBits = 16;
 constexpr uint8_t kWindowMode = 1;
 constexpr uint16_t kLayoutScale = 1;
-constexpr const char* kSaveDirectory = "data/";
 constexpr uint16_t kFrameRate = 40;
 constexpr const char* kAppName = "Meadowlex";
 constexpr uint32_t kImageSlots = 1200;
@@ -56,6 +57,9 @@ constexpr uint32_t kSoundRate = 22050;
 constexpr const char* kSoundArchiveName = "data/sounds.tsa";
 constexpr const char* kCommonWordsName = "data/english-common.dic";
 constexpr const char* kFullWordsName = "data/english-full.dic";
+// The player's folder must leave room for the longest file name with a
+// save's temporary suffix inside the file layer's paths.
+constexpr size_t kPlayerFolderCapacity = 201;
 // The probe proves that files written to the save directory read back.
 constexpr const char* kProbeName = "test.dat";
 constexpr uint32_t kProbeValue = 31337;
@@ -84,6 +88,15 @@ constexpr ScreenHandlers kScreens[] = {
     {SCREEN_HI_SCORES, hiScoresEnter, hiScoresFrame},
 };
 
+// ---- module state ----
+
+struct StartupState {
+  char playerFiles[kPlayerFolderCapacity];  // the save directory the game sets
+};
+
+constexpr StartupState kInitialStartup = {"data/"};
+StartupState startup = kInitialStartup;
+
 // ---- internal helpers ----
 
 // Writes a known value into the save directory and reads it back; when it
@@ -97,7 +110,7 @@ void probeSaveDirectory() {
   if (!file) return;
   const uint32_t value = readLE32(file);
   closeFile(file);
-  if (value != kProbeValue) setSaveDirectory(kSaveDirectory);
+  if (value != kProbeValue) setSaveDirectory(startup.playerFiles);
 }
 
 void installScreens() {
@@ -159,7 +172,7 @@ bool gameInProgress() {
 
 void gameConfigure() {
   setScreenMode(kScreenWidth, kScreenHeight, kScreenBits, kWindowMode);
-  setSaveDirectory(kSaveDirectory);
+  setSaveDirectory(startup.playerFiles);
   setLayout(kScreenWidth, kScreenHeight, kScreenBits, kLayoutScale);
   setFeatureFlags(kFeatureFlags);
   setFrameRate(kFrameRate);
@@ -175,6 +188,7 @@ void gameConfigure() {
 bool gameLoadAssets() {
   probeSaveDirectory();
   loadGameSettings();
+  applyScreenMode();
   installGameSoundPlayer(playSoundAtVolume);
   seedRandom(static_cast<int32_t>(elapsedMs()));
   installScreens();
@@ -197,5 +211,25 @@ void gameFrame() {
   frameStep();
   present();
 }
+
+void gameFocusChanged(bool active) {
+  if (!active) pauseWhilePlaying();
+}
+
+void gameFullscreenChanged(bool fullscreen) { storeScreenMode(fullscreen); }
+
+// ---- operations ----
+
+bool setPlayerFilesFolder(const char* folder) {
+  if (folder == nullptr || folder[0] == '\0') return false;
+  const size_t length = strnlen(folder, kPlayerFolderCapacity);
+  if (length >= kPlayerFolderCapacity || folder[length - 1] != '/') return false;
+  std::memcpy(startup.playerFiles, folder, length + 1);
+  return true;
+}
+
+const char* playerFilesFolder() { return startup.playerFiles; }
+
+void resetPlayerFilesFolder() { startup = kInitialStartup; }
 
 }  // namespace meadowlex

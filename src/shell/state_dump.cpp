@@ -93,6 +93,8 @@ void writeScreens(JsonWriter& json) {
   json.number(m.previousScreen, "previousScreenId");
   writeScreenName(json, m.previousScreen, "previousScreenName");
   json.number(m.screenArg, "screenArg");
+  json.boolean(tarsel::windowFullscreen(), "fullscreen");
+  json.boolean(tarsel::windowActive(), "focused");
 }
 
 // The buttons defined on the screen: slot, text, centre (x, and y of the

@@ -8,6 +8,7 @@
 #include "gfx/image.h"
 #include "shell/buttons.h"
 #include "shell/front_end.h"
+#include "shell/game_version.h"
 #include "shell/screen_manager.h"
 
 namespace meadowlex {
@@ -26,7 +27,6 @@ constexpr float kLogoHopSpeed = 1.5f;
 constexpr float kLogoGravity = 0.2f;
 constexpr int kStripPercent = 75;
 constexpr int kStripLift = 19;
-constexpr const char* kVersion = "v1.0.1";
 constexpr int kVersionRightMargin = 32;
 constexpr int kVersionTop = 8;
 constexpr int kVersionDotAdvance = 4;
@@ -112,13 +112,15 @@ void hopLogo() {
   if (title.logoHeight < 0) title.logoSpeed = kLogoHopSpeed;
 }
 
-// The version from its own glyphs: "v", "." and the digits.
+// The version from its own glyphs: "v", then the dots and digits of the
+// game's version.
 void drawVersion(int width) {
   int x = width - kVersionRightMargin - imageHeight(SPRITE_VERSION_V);
-  for (const char* c = kVersion; *c != 0; ++c) {
-    uint32_t glyph = SPRITE_VERSION_V;
-    if (*c == '.') glyph = SPRITE_VERSION_DOT;
-    if (*c >= '0' && *c <= '9') glyph = SPRITE_VERSION_DIGIT + static_cast<uint32_t>(*c - '0');
+  drawImage(SPRITE_VERSION_V, x, kVersionTop, DRAW_BLEND, colourWhite(), -1);
+  x += kVersionAdvance;
+  for (const char* c = kGameVersion; *c != 0; ++c) {
+    if (*c != '.' && (*c < '0' || *c > '9')) continue;
+    const uint32_t glyph = *c == '.' ? SPRITE_VERSION_DOT : SPRITE_VERSION_DIGIT + static_cast<uint32_t>(*c - '0');
     drawImage(glyph, x, kVersionTop, DRAW_BLEND, colourWhite(), -1);
     x += *c == '.' ? kVersionDotAdvance : kVersionAdvance;
   }

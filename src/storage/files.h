@@ -8,7 +8,8 @@
 // Path rule: the name is copied into a 256-byte working buffer; modes with
 // FILE_SAVE_AREA, FILE_UPDATE or FILE_APPEND get the save directory in front
 // (when both are non-empty); every backslash becomes a slash; then the platform
-// puts the program folder in front. Names or mapped paths that do not fit the
+// puts the program folder in front (on Linux only of a relative path, so an
+// absolute save directory stands on its own). Names or mapped paths that do not fit the
 // buffer are refused (the open fails).
 //
 // Every write, flush, sync and close result is checked: a write that falls

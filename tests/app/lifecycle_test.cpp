@@ -253,6 +253,33 @@ TEST_F(Lifecycle, FocusMessagesSuspendAndResumePresentation) {
   EXPECT_FALSE(host.displaySuspended());
   send(WM_PAINT);
   EXPECT_EQ(host.endDrawCount(), shown + 2);
+  // The game hears of both, after the engine has reacted.
+  const std::vector<std::string>& calls = testgame::recorder().calls;
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[calls.size() - 2], "focus no");
+  EXPECT_EQ(calls.back(), "focus yes");
+}
+
+// A fullscreen switch the host made is handed to the game as it is; the
+// engine keeps no setting of its own. Before the assets loaded neither a
+// switch nor a focus change reaches the game.
+TEST_F(Lifecycle, FullscreenSwitchesReachTheGameOnceItIsLoaded) {
+  windowProc(WM_APP_FULLSCREEN, 1, 0);
+  windowProc(WM_KILLFOCUS, 0, 0);
+  EXPECT_TRUE(testgame::recorder().calls.empty());
+  EXPECT_FALSE(setWindowFullscreen(true));  // no window yet
+  start();
+  EXPECT_FALSE(windowFullscreen());
+  send(WM_APP_FULLSCREEN, 1);
+  send(WM_APP_FULLSCREEN, 0);
+  const std::vector<std::string>& calls = testgame::recorder().calls;
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[calls.size() - 2], "fullscreen yes");
+  EXPECT_EQ(calls.back(), "fullscreen no");
+  EXPECT_TRUE(setWindowFullscreen(true));
+  EXPECT_TRUE(windowFullscreen());
+  EXPECT_TRUE(host.fullscreen());
+  EXPECT_EQ(calls.back(), "fullscreen no");  // asked by the program: not reported back
 }
 
 TEST_F(Lifecycle, InputMessagesBecomeEvents) {

@@ -54,9 +54,14 @@ void recordFrame() {
   tarsel::present();
 }
 
+void recordFocus(bool active) { rec.calls.push_back(std::string("focus ") + yesNo(active)); }
+
+void recordFullscreen(bool fullscreen) { rec.calls.push_back(std::string("fullscreen ") + yesNo(fullscreen)); }
+
 }  // namespace
 
-const tarsel::GameHooks kRecordingHooks = {recordConfigure, recordLoadAssets, recordFrame, recordExit};
+const tarsel::GameHooks kRecordingHooks = {recordConfigure, recordLoadAssets, recordFrame,
+                                           recordExit,      recordFocus,      recordFullscreen};
 
 Recorder& recorder() { return rec; }
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The game binary's command line: good runs exit 0, bad options and script
-# lines stop with a message and exit 2, a start-up without game data exits 1.
+# The game binary's command line: good runs, --help and --version exit 0,
+# bad options and script lines stop with a message and exit 2, a start-up
+# without game data exits 1.
 set -u
 bin=$1
-data=$(cd "$(dirname "$0")/../../data" && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+data=$source_dir/data
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -30,6 +32,15 @@ check "frames" 0 "" -- "$bin" --headless --frames 3
 check "script" 0 "" -- "$bin" --headless --script good.txt
 [ "$(head -c 4 frame.png | tail -c 3)" = "PNG" ] || { echo "FAIL shot: no PNG written"; failures=$((failures + 1)); }
 check "unknown option" 2 "unknown option '--bogus'" -- "$bin" --bogus
+# --help and --version print to standard output and run nothing; the version
+# is the title's.
+version=$(sed -n 's/.*kGameVersion = "\(.*\)";/\1/p' "$source_dir/src/shell/game_version.h")
+check "help" 0 "^usage: meadowlex" -- "$bin" --help --headless
+[ -s err.txt ] && { echo "FAIL help: wrote to standard error"; failures=$((failures + 1)); }
+grep -q -- "--fullscreen" out.txt || { echo "FAIL help: --fullscreen not described"; failures=$((failures + 1)); }
+check "version" 0 "" -- "$bin" --version
+[ "$(cat out.txt)" = "meadowlex $version" ] && [ -n "$version" ] && [ ! -s err.txt ] ||
+  { echo "FAIL version: printed '$(cat out.txt)', want 'meadowlex $version'"; failures=$((failures + 1)); }
 check "frames value" 2 "--frames needs a whole number" -- "$bin" --headless --frames x
 check "headless alone" 2 "--headless needs" -- "$bin" --headless
 check "missing root" 2 "is not a folder" -- "$bin" --headless --frames 1 --root "$work/nowhere"

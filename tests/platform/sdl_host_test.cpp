@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <png.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "app/application.h"
@@ -145,14 +148,58 @@ TEST_F(SdlHostTest, EventsBecomeWindowMessages) {
   EXPECT_EQ(m[2].wParam, static_cast<uint32_t>('!'));  // the euro sign has no byte
 }
 
-TEST_F(SdlHostTest, FullscreenKeysToggleWithoutReachingTheGame) {
+// The keys switch the window and tell the engine the new state, never as
+// keys; a switch the program asks for itself is not reported back.
+TEST_F(SdlHostTest, FullscreenKeysToggleAndReportWithoutReachingTheGame) {
   SdlHost host(options);
   ASSERT_TRUE(host.createWindow("SdlHostTestC", "Fullscreen", 240, 320));
   EXPECT_FALSE(host.fullscreen());
-  EXPECT_TRUE(deliver(host, key(SDLK_F11, true)).empty());
+  std::vector<Message> m = deliver(host, key(SDLK_F11, true));
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].id, static_cast<uint32_t>(WM_APP_FULLSCREEN));
+  EXPECT_EQ(m[0].wParam, 1u);
   EXPECT_TRUE(host.fullscreen());
-  EXPECT_TRUE(deliver(host, key(SDLK_RETURN, true, KMOD_LALT)).empty());
+  EXPECT_TRUE(deliver(host, key(SDLK_F11, false)).empty());
+  m = deliver(host, key(SDLK_RETURN, true, KMOD_LALT));
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].id, static_cast<uint32_t>(WM_APP_FULLSCREEN));
+  EXPECT_EQ(m[0].wParam, 0u);
   EXPECT_FALSE(host.fullscreen());
+  EXPECT_TRUE(host.setFullscreen(true));
+  EXPECT_TRUE(host.fullscreen());
+  Message left;
+  EXPECT_FALSE(host.peekMessage(left));
+}
+
+// The window icon is read from a PNG as RGBA rows; anything else, or a
+// picture too large for an icon, is refused.
+TEST(SdlHostIcon, ReadsTheShippedIconAndRefusesOtherFiles) {
+  const char* data = std::getenv("MEADOWLEX_DATA");
+  ASSERT_NE(data, nullptr);
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+  ASSERT_TRUE(readIconPixels(std::string(data) + "/icons/meadowlex-64.png", width, height, pixels));
+  EXPECT_EQ(width, 64);
+  EXPECT_EQ(height, 64);
+  ASSERT_EQ(pixels.size(), 64u * 64u * 4u);
+  EXPECT_EQ(pixels[3], 0) << "the corner is transparent";
+  EXPECT_EQ(pixels[(32 * 64 + 32) * 4 + 3], 255) << "the middle is opaque";
+
+  EXPECT_FALSE(readIconPixels("no-such-icon.png", width, height, pixels));
+  EXPECT_TRUE(pixels.empty());
+  std::ofstream("not-a.png") << "GIF89a, not a PNG";
+  EXPECT_FALSE(readIconPixels("not-a.png", width, height, pixels));
+
+  png_image wide{};
+  wide.version = PNG_IMAGE_VERSION;
+  wide.width = kMaxWindowIconSize + 1;
+  wide.height = 1;
+  wide.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> row(PNG_IMAGE_SIZE(wide), 200);
+  ASSERT_NE(png_image_write_to_file(&wide, "wide.png", 0, row.data(), 0, nullptr), 0);
+  EXPECT_FALSE(readIconPixels("wide.png", width, height, pixels));
+  EXPECT_EQ(width, 0);
+  EXPECT_TRUE(pixels.empty());
 }
 
 TEST_F(SdlHostTest, FocusAndCloseArriveAsMessages) {

@@ -7,6 +7,7 @@ set -u
 probe=$1
 closer=$2
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+source "$(dirname "$0")/../support/xvfb.sh"
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -19,23 +20,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "--- probe output"; cat "$work/probe.log" 2>/dev/null; exit 1; }
 
-# Start Xvfb on the first free display number.
-for n in $(seq 91 160); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-    export DISPLAY=":$n"
-    break
-  fi
-  xvfb_pid=
-done
-[ -n "${DISPLAY:-}" ] && [ -n "$xvfb_pid" ] || fail "could not start Xvfb"
+start_xvfb 91 160 "$work/xvfb.log" || fail "could not start Xvfb"
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 
@@ -63,14 +48,8 @@ wait_for "^press 0 50 100$" || fail "no stylus press at logical (50, 100)"
 wait_for "^release 0 50 100$" || fail "no stylus release at logical (50, 100)"
 
 "$closer" "$window" || fail "could not send the close request"
-for _ in $(seq 100); do
-  kill -0 "$probe_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$probe_pid" 2>/dev/null && fail "the probe did not end after the close request"
-wait "$probe_pid"
-code=$?
+wait_exit "$probe_pid" || fail "the probe did not end after the close request"
 probe_pid=
-[ "$code" -eq 0 ] || fail "exit code $code"
+[ "$exit_code" -eq 0 ] || fail "exit code $exit_code"
 grep -q "^exit hook$" "$work/probe.log" || fail "the exit hook did not run"
 echo "PASS"

@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "program/command_line.h"
 #include "program/run_program.h"
+#include "shell/game_version.h"
 
 using namespace meadowlex;
 using namespace tarsel;
@@ -41,6 +42,10 @@ TEST(CommandLine, OptionsParseOrStopWithAMessage) {
       {{"--root", ""}, false},
       {{"--script", "no-such-script.txt"}, false},
       {{"--headless", "--script", "."}, false},  // a folder opens but holds no lines
+      {{"--help"}, true},
+      {{"-h", "--headless"}, true},  // the help runs nothing, so --headless needs nothing
+      {{"--version", "--root", "no/such/folder"}, true},
+      {{"--version", "--bogus"}, false},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv{"meadowlex"};
@@ -60,6 +65,24 @@ TEST(CommandLine, OptionsParseOrStopWithAMessage) {
   EXPECT_EQ(options.frames, 7u);
   EXPECT_EQ(options.scale, 4);
   EXPECT_EQ(options.root, ".");
+}
+
+// The help names every option; the version is the one the title draws.
+TEST(CommandLine, HelpAndVersionAreFlagsWithTheirTexts) {
+  ProgramOptions options;
+  std::string error;
+  const char* help[] = {"meadowlex", "--help"};
+  ASSERT_TRUE(parseCommandLine(2, help, options, error));
+  EXPECT_TRUE(options.help);
+  EXPECT_FALSE(options.version);
+  for (const char* option : {"--root", "--scale", "--fullscreen", "--headless", "--script", "--frames", "--help",
+                             "--version"})
+    EXPECT_NE(helpText().find(option), std::string::npos) << option;
+  EXPECT_EQ(helpText().rfind(usageText(), 0), 0u) << "the help starts with the usage";
+  const char* version[] = {"meadowlex", "--version"};
+  ASSERT_TRUE(parseCommandLine(2, version, options, error));
+  EXPECT_TRUE(options.version);
+  EXPECT_EQ(versionText(), std::string("meadowlex ") + kGameVersion + "\n");
 }
 
 TEST(Program, HeadlessRunFollowsTheScriptAndExitsCleanly) {

@@ -11,6 +11,7 @@
 #include "app/input.h"
 #include "game/playfield_support.h"
 #include "game/tracing.h"
+#include "shell/game_hooks.h"
 #include "shell/play_screen.h"
 #include "shell/screen_manager.h"
 
@@ -260,6 +261,32 @@ TEST_F(PlayScreenTest, PausingEndsTheDrag) {
   move(tapPoint(2, 1));
   frame25();
   EXPECT_EQ(selection(), "A");
+}
+
+// Losing the window's focus pauses a game being played, as the pause key
+// does (the drag ends too); on any other screen, after the game ended, or
+// when the focus comes back, nothing changes.
+TEST_F(PlayScreenTest, LosingTheFocusPausesOnlyAGameInPlay) {
+  down(tapPoint(1, 1));
+  frame25();
+  gameFocusChanged(true);
+  EXPECT_EQ(pausedEntries, 0);
+  gameFocusChanged(false);
+  EXPECT_EQ(pausedEntries, 1);
+  EXPECT_EQ(screenManager().currentScreen, SCREEN_PAUSED);
+  EXPECT_EQ(dragState().dragging, 0);
+  gameFocusChanged(false);
+  EXPECT_EQ(pausedEntries, 1) << "already paused";
+  for (const uint8_t screen : {SCREEN_IN_GAME_MENU, SCREEN_TITLE, SCREEN_GAME_OVER}) {
+    setCurrentScreen(screen);
+    EXPECT_FALSE(pauseWhilePlaying()) << int(screen);
+  }
+  EXPECT_EQ(pausedEntries, 1);
+  setCurrentScreen(SCREEN_IN_GAME);
+  endGame("Out of Time!", 0);
+  gameFocusChanged(false);
+  EXPECT_EQ(pausedEntries, 1) << "the game is over";
+  EXPECT_EQ(screenManager().currentScreen, SCREEN_IN_GAME);
 }
 
 TEST_F(PlayScreenTest, TheEndOfTheGameShowsItsMessageThenLeaves) {

@@ -6,6 +6,7 @@
 
 #include "game/game_support.h"
 #include "platform/file_faults.h"
+#include "shell/game_hooks.h"
 #include "shell/settings_values.h"
 #include "storage/settings.h"
 
@@ -58,6 +59,29 @@ TEST_F(SettingsValuesTest, ValueInOtherLetterCaseSelectsItsIndex) {
   EXPECT_EQ(storedValue("SoundVolume"), "Quiet");
   EXPECT_EQ(storedValue("EffectsLevel"), "Reduced");
   EXPECT_EQ(storedValue("ScreenMode"), "Fullscreen");
+}
+
+// "Fullscreen" opens the window fullscreen; "Window Mode" leaves it as the
+// host opened it (--fullscreen). A switch the player makes becomes the
+// setting and is in config.xml at once.
+TEST_F(SettingsValuesTest, ScreenModeStartsFullscreenAndFollowsThePlayersSwitch) {
+  ASSERT_TRUE(tarsel::createApplicationWindow(240, 320));
+  writeConfig({{"ScreenMode", "Fullscreen"}});
+  loadGameSettings();
+  applyScreenMode();
+  EXPECT_TRUE(host_.fullscreen());
+  gameFullscreenChanged(false);
+  EXPECT_EQ(settingsValues().screenMode, 0);
+  EXPECT_EQ(storedValue("ScreenMode"), "Window Mode");
+  ASSERT_TRUE(host_.setFullscreen(true));
+  loadGameSettings();
+  applyScreenMode();
+  EXPECT_TRUE(host_.fullscreen()) << "Window Mode does not undo --fullscreen";
+  gameFullscreenChanged(true);
+  EXPECT_EQ(settingsValues().screenMode, 1);
+  EXPECT_EQ(storedValue("ScreenMode"), "Fullscreen");
+  tarsel::destroyApplicationWindow();
+  tarsel::resetWindowState();
 }
 
 bool failRename(tarsel::FileOperation operation) { return operation == tarsel::FileOperation::Rename; }

@@ -99,13 +99,15 @@ TEST_F(Regenerate, GivesTheCommittedSoundArchive) {
   expectSameBytes({"sounds.tsa"});
 }
 
-TEST_F(Regenerate, GivesTheCommittedImagePacks) {
+TEST_F(Regenerate, GivesTheCommittedImagePacksAndIcons) {
   if (!artBuilt()) GTEST_SKIP() << "the art generator is not built";
   const std::string differs =
-      mismatch(recorded_, here_, {"zlib1g", "libcairo2", "libpixman-1-0", "libfreetype6", "fonts-dejavu-core"});
+      mismatch(recorded_, here_,
+               {"zlib1g", "libcairo2", "libpixman-1-0", "libfreetype6", "fonts-dejavu-core", "libpng16-16"});
   if (!differs.empty()) GTEST_SKIP() << "cannot compare the image packs: " << differs;
   ASSERT_NO_FATAL_FAILURE(regenerate());
-  expectSameBytes({"graphics-pda.tpk", "logo-pda.tpk", "font-pda.tpk", "desktop-pda.tpk"});
+  expectSameBytes({"graphics-pda.tpk", "logo-pda.tpk", "font-pda.tpk", "desktop-pda.tpk", "icons/meadowlex-48.png",
+                   "icons/meadowlex-64.png", "icons/meadowlex-128.png", "icons/meadowlex-256.png"});
 }
 
 // The regeneration records this machine's versions of every package it used.
@@ -113,7 +115,7 @@ TEST_F(Regenerate, RecordsTheVersionsItWasMadeWith) {
   ASSERT_NO_FATAL_FAILURE(regenerate());
   const Versions written = parseVersions(readText(std::string("regenerated/") + kRecord));
   ASSERT_EQ(written.count("scowl"), 1u);
-  EXPECT_EQ(written.size(), artBuilt() ? 6u : 1u);
+  EXPECT_EQ(written.size(), artBuilt() ? 7u : 1u);
   for (const auto& [package, version] : written) EXPECT_EQ(version, here_.at(package)) << package;
 }
 

@@ -1,5 +1,6 @@
-// meadowlex-art: paints the game's four image packs into a folder, and on
-// request the review pictures (contact sheet and sample screens).
+// meadowlex-art: paints the game's four image packs and the desktop icons
+// (DIR/icons/meadowlex-N.png) into a folder, and on request the review
+// pictures (contact sheet and sample screens).
 //
 //   meadowlex-art --out DIR [--review DIR]
 //
@@ -7,9 +8,11 @@
 // file: no clock, no random seed from the system.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "formats/tpk_writer.h"
+#include "icon.h"
 #include "review.h"
 #include "sheets.h"
 
@@ -51,6 +54,12 @@ int main(int argc, char** argv) {
   const bool written = writePack(out, "graphics-pda.tpk", graphics) && writePack(out, "logo-pda.tpk", logo) &&
                        writePack(out, "font-pda.tpk", font) && writePack(out, "desktop-pda.tpk", desktop);
   if (!written) return 1;
+  std::error_code code;
+  std::filesystem::create_directories(out + "/icons", code);
+  if (!meadowlex::art::writeIcons(out + "/icons")) {
+    std::fprintf(stderr, "meadowlex-art: cannot write the icons to %s/icons\n", out.c_str());
+    return 1;
+  }
   if (!review.empty() && !meadowlex::art::writeReview({graphics, logo, font, desktop}, review)) {
     std::fprintf(stderr, "meadowlex-art: cannot write the review pictures to %s\n", review.c_str());
     return 1;

@@ -90,6 +90,12 @@ void HeadlessHost::postMessage(const Message& message) {
   if (queue_.size() < kMaxQueuedMessages) queue_.push_back(message);
 }
 
+bool HeadlessHost::setFullscreen(bool on) {
+  if (!windowOpen_) return false;
+  fullscreen_ = on;
+  return true;
+}
+
 bool HeadlessHost::openDisplay() {
   if (displayFails_) return false;
   displayOpen_ = true;

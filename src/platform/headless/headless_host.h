@@ -79,6 +79,9 @@ class HeadlessHost : public Host {
   void destroyWindow() override;
   bool peekMessage(Message& out) override;
   void postMessage(const Message& message) override;
+  // Fullscreen is a flag here: refused without a window.
+  bool setFullscreen(bool on) override;
+  bool fullscreen() const override { return fullscreen_; }
   bool openDisplay() override;
   DisplayProperties displayProperties() override { return properties_; }
   uint8_t* beginDraw() override;
@@ -109,6 +112,7 @@ class HeadlessHost : public Host {
   bool windowOpen_ = false;
   bool displayOpen_ = false;
   bool suspended_ = false;
+  bool fullscreen_ = false;
   std::string className_;
   std::string title_;
   int windowWidth_ = 0;

@@ -1,9 +1,10 @@
-// The SDL2 host: window, input, frame buffer texture, audio queue and the
-// single-instance lock file.
+// The SDL2 host: window with its icon, input, frame buffer texture, audio
+// queue and the single-instance lock file.
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <png.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -89,6 +90,28 @@ int32_t nextCodePoint(const char*& text) {
 
 }  // namespace
 
+bool readIconPixels(const std::string& path, int& width, int& height, std::vector<uint8_t>& pixels) {
+  pixels.clear();
+  width = height = 0;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return false;
+  if (image.width == 0 || image.height == 0 || image.width > kMaxWindowIconSize ||
+      image.height > kMaxWindowIconSize) {
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  pixels.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
+    pixels.clear();
+    return false;
+  }
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  return true;
+}
+
 int defaultWindowScale(int height, int displayHeight) {
   if (height <= 0) return kMinimumScale;
   int scale = displayHeight * kDisplayShare / 100 / height;
@@ -160,7 +183,10 @@ bool SdlHost::createWindow(const char*, const char* title, int width, int height
   uint32_t flags = SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale_,
                              height * scale_, flags);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (window_ != nullptr) {
+    showIcon();  // a window without its icon is still a window
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  }
   if (renderer_ != nullptr) {
     SDL_RenderSetLogicalSize(renderer_, width, height);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
@@ -197,9 +223,26 @@ void SdlHost::windowSize(int& width, int& height) const {
 
 uint32_t SdlHost::windowId() const { return window_ != nullptr ? SDL_GetWindowID(window_) : 0; }
 
+bool SdlHost::setFullscreen(bool on) {
+  if (window_ != nullptr && SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+  fullscreen_ = on;
+  return true;
+}
+
 void SdlHost::toggleFullscreen() {
-  fullscreen_ = !fullscreen_;
-  if (window_ != nullptr) SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (setFullscreen(!fullscreen_)) postMessage(Message{WM_APP_FULLSCREEN, fullscreen_ ? 1u : 0u, 0});
+}
+
+void SdlHost::showIcon() {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+  if (options_.iconPath.empty() || !readIconPixels(options_.iconPath, width, height, pixels)) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, 4 * width,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window_, icon);  // SDL keeps a copy
+  SDL_FreeSurface(icon);
 }
 
 bool SdlHost::peekMessage(Message& out) {

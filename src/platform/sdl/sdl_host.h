@@ -1,6 +1,8 @@
 // The SDL2 host: the desktop game. The logical screen is shown in a
 // resizable window scaled by an integer factor with nearest-neighbour
-// filtering; F11 or Alt+Enter toggles fullscreen. Mouse, keyboard, text,
+// filtering; F11 or Alt+Enter toggles fullscreen and tells the engine with a
+// WM_APP_FULLSCREEN message. The window shows the icon of a PNG file, read
+// with libpng. Mouse, keyboard, text,
 // focus and close arrive as window messages in logical coordinates (the
 // renderer's logical size maps them). The frame buffer is a 16-bit 5-6-5
 // buffer of the logical size owned here and uploaded to a streaming texture
@@ -28,7 +30,15 @@ struct SdlHostOptions {
   bool fullscreen = false;  // start fullscreen
   std::string executablePath;  // reported program path; "" reads /proc/self/exe
   std::string lockDirectory;   // folder of the lock file; "" is the temp folder
+  std::string iconPath;        // PNG shown as the window's icon; "" for none
 };
+
+// The largest icon the host reads, in pixels each way.
+constexpr int kMaxWindowIconSize = 512;
+
+// Reads the PNG file at path as 8-bit RGBA rows; false (pixels emptied) when
+// it cannot be read or is larger than kMaxWindowIconSize either way.
+bool readIconPixels(const std::string& path, int& width, int& height, std::vector<uint8_t>& pixels);
 
 // Largest integer factor at which height fits 85 % of displayHeight, at
 // least 2.
@@ -45,12 +55,12 @@ class SdlHost : public Host {
 
   // The window's scale factor (0 before the window exists).
   int windowScale() const { return scale_; }
-  bool fullscreen() const { return fullscreen_; }
   // Size of the window's drawable area in pixels (0 before it exists).
   void windowSize(int& width, int& height) const;
   // SDL id of the window (0 before it exists).
   uint32_t windowId() const;
-  // Turns fullscreen on or off.
+  // Turns fullscreen on or off as the player's keys do, and posts the
+  // switch as WM_APP_FULLSCREEN.
   void toggleFullscreen();
 
   uint32_t tickCount() override;
@@ -62,6 +72,8 @@ class SdlHost : public Host {
   void destroyWindow() override;
   bool peekMessage(Message& out) override;
   void postMessage(const Message& message) override;
+  bool setFullscreen(bool on) override;
+  bool fullscreen() const override { return fullscreen_; }
   bool openDisplay() override;
   DisplayProperties displayProperties() override;
   uint8_t* beginDraw() override;
@@ -79,6 +91,7 @@ class SdlHost : public Host {
 
  private:
   bool ensureVideo();
+  void showIcon();
   void pollEvents();
   void translateEvent(const SDL_Event& event);
   void translateKey(const SDL_Event& event, bool down);
