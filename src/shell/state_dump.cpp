@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "app/script.h"
 #include "app/touch.h"
+#include "game/effects.h"
 #include "game/game_state.h"
 #include "game/progress.h"
 #include "shell/buttons.h"
@@ -74,7 +75,9 @@ void writeHiddenWords(std::ostream& out, const GameState& game) {
     writeString(out, game.wordText[slot], kWordTextCapacity);
     out << ",\"state\":" << game.wordState[slot] << ",\"value\":" << game.wordValue[slot] << ",\"path\":";
     writePath(out, game.wordPathX[slot], game.wordPathY[slot], length);
-    out << '}';
+    out << ",\"hints\":[";
+    for (int h = 0; h < kHintCount; ++h) out << (h ? "," : "") << game.wordHints[slot][h];
+    out << "],\"candidate\":" << int(game.wordCandidate[slot]) << '}';
   }
   out << ']';
 }
@@ -129,9 +132,11 @@ void writeCells(std::ostream& out, const GameState& game) {
     for (int x = 0; x < kBoardSize; ++x) {
       const char letter = game.cells[x][y].letter;
       const char text[2] = {letter >= 'a' && letter <= 'z' ? letter : '\0', '\0'};
+      const BoardCell& cell = game.cells[x][y];
       out << (x + y ? "," : "") << "{\"x\":" << x << ",\"y\":" << y << ",\"letter\":";
       writeString(out, text, 2);
-      out << ",\"flower\":" << (letter != kNoFlower ? "true" : "false") << ",\"tap\":";
+      out << ",\"flower\":" << (letter != kNoFlower ? "true" : "false") << ",\"uses\":" << int(cell.useCount)
+          << ",\"selected\":" << int(cell.selected) << ",\"growth\":" << cell.growth << ",\"tap\":";
       const tarsel::TouchRegion* region = tarsel::regionRecord(static_cast<int16_t>(x + kBoardSize * y));
       if (region != nullptr && region->enabled != 0) {
         out << '[' << (region->rect.left + region->rect.right) / 2 << ',' << (region->rect.top + region->rect.bottom) / 2
@@ -185,6 +190,25 @@ int32_t introLeftMs(const GameState& game) {
   return left > 0 ? left : 0;
 }
 
+// The rule-keeping side of the game for bots that check it: the virtual time
+// and the timers measured against it, the level's shape and clock speed, the
+// extra words of this level, the selection's dictionary match, the end of
+// the game, and the flying letters and petals a level's end waits for.
+void writeRuleFields(std::ostream& out, const GameState& game) {
+  out << ",\"now\":" << tarsel::elapsedMs() << ",\"lastStepTime\":" << game.lastStepTime
+      << ",\"lastClockTime\":" << game.lastClockTime << ",\"clockStep\":" << game.clockStep
+      << ",\"introStep\":" << progressState().introStep << ",\"extraWordsThisLevel\":" << game.extraWordsThisLevel
+      << ",\"hiddenTotal\":" << game.hiddenTotal << ",\"dictionaryMatch\":" << int(game.dictionaryMatch)
+      << ",\"shownText\":";
+  writeString(out, game.shownText, kWordTextCapacity);
+  out << ",\"maxWordLength\":" << game.maxWordLength << ",\"boardRows\":" << game.boardRows
+      << ",\"boardColumns\":" << game.boardColumns << ",\"boardFirstColumn\":" << game.boardFirstColumn
+      << ",\"gameOverMessage\":";
+  writeString(out, game.gameOverMessage, kMessageCapacity);
+  out << ",\"gameOverTime\":" << game.gameOverTime << ",\"flyingGroups\":" << activeLetterGroups()
+      << ",\"petals\":" << activePetals();
+}
+
 bool stateCommand(const std::string& arguments, std::string& error) {
   if (arguments.empty()) {
     error = "state needs a file name or -";
@@ -233,6 +257,7 @@ void writeStateJson(std::ostream& out) {
   writeCells(out, game);
   out << ",\"nameEntry\":";
   writeNameEntry(out, game);
+  writeRuleFields(out, game);
   out << "}\n";
 }
 
