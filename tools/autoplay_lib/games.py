@@ -32,7 +32,9 @@ class GameRunner:
 
     def start_program(self):
         self.session = Session(self.options.game, self.options.root, self.options.transcript)
-        self.level_player = LevelPlayer(self.session, self.referee, self.lists, self.rng, self.log)
+        if self.level_player is None:
+            self.level_player = LevelPlayer(self.session, self.referee, self.lists, self.rng, self.log)
+        self.level_player.session = self.session  # a level in play goes on in the restarted program
         self.wait_screen("title")
 
     def stop_program(self):

@@ -211,9 +211,10 @@ class Referee:
         m = self.model
         if inputs:
             self.fail("pause", "board input reached the game while paused: %s" % inputs, state)
-        for field in ("hiddenRemaining", "wordsFound", "extraWords", "selection", "gameOver"):
+        for field in ("wordsFound", "extraWords", "selection", "gameOver", "level"):
             self.expect_equal("pause", field, state[field], prev[field], state)
         if prev["levelRunning"]:
+            self.expect_equal("pause", "hiddenRemaining", state["hiddenRemaining"], prev["hiddenRemaining"], state)
             self.expect_equal("pause", "level", state["level"], prev["level"], state)
             self.expect_equal("pause", "clock", state["clock"], prev["clock"], state)
             self.expect_equal("pause", "lastClockTime", state["lastClockTime"], prev["lastClockTime"], state)
@@ -342,12 +343,16 @@ class Referee:
 
     def tick_range(self, prev, state):
         """How many clock units can have passed between two snapshots of one
-        level: none when the clock's timer has not moved, else at least one,
-        each lasting more than clockStep."""
+        level. Between two snapshots of play: none when the clock's timer has
+        not moved, else at least one, each lasting more than clockStep. Across
+        a pause the timer moves on its return, so only the time counts."""
+        step = max(1, state["clockStep"])
+        if prev["screen"] != "play" or state["screen"] != "play":
+            return range(0, (state["now"] - prev["now"]) // step + 2)
         if state["lastClockTime"] == prev["lastClockTime"]:
             return range(0, 1)
         span = (state["lastClockTime"] - prev["lastClockTime"]) & 0xFFFFFFFF
-        return range(1, max(1, (span - 1) // max(1, state["clockStep"])) + 1)
+        return range(1, max(1, (span - 1) // step) + 1)
 
     def check_clock(self, prev, state, completions):
         m = self.model
@@ -373,7 +378,7 @@ class Referee:
             if late > due and state["now"] - m.last_tick_free_since > due:
                 self.fail("clock", "the clock has not moved for %d ms with a unit of %d ms"
                           % (late, state["clockStep"]), state)
-        self.check_resume(prev, state)
+        self.check_resume(prev, state, completions)
 
     # ---- pause and resume ----
 
@@ -384,7 +389,7 @@ class Referee:
         if prev["levelRunning"] and prev["screen"] == "play" and m.pause_unit_used is None:
             m.pause_unit_used = prev["now"] + FRAME_MS - prev["lastClockTime"]
 
-    def check_resume(self, prev, state):
+    def check_resume(self, prev, state, completions):
         """Time spent paused is no playing time: after a pause, the clock
         unit that was running goes on for what was left of it."""
         m = self.model
@@ -392,7 +397,7 @@ class Referee:
             return
         used, m.pause_unit_used = m.pause_unit_used, None
         played_since = state["now"] - prev["now"]
-        if state["lastClockTime"] != prev["lastClockTime"] and \
+        if completions == 0 and state["clock"] < prev["clock"] and \
                 used + played_since + STEP_SLACK_MS < state["clockStep"]:
             self.fail("pause", "the clock ticked %d ms after the game resumed, with %d ms of its %d ms unit "
                       "played before the pause" % (played_since, used, state["clockStep"]), state)
