@@ -199,7 +199,7 @@ class GameRunner:
         choice = self.wait_screen("chooseLevel")
         self.press_button("Continue Last Game", choice)
         state = self.wait_screen("play")
-        self.referee.continued(saved, state, same_process=not restart)
+        self.referee.continued(saved, state, not restart)
         lp.state = state
         self.check_save_used_up()
         self.log("saved at level %d and continued%s" % (saved["level"] + 1, " after a restart" if restart else ""))

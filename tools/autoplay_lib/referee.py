@@ -19,11 +19,33 @@ from . import rules
 from .level_check import check_generated_level
 from .session import FRAME_MS
 
+# The intro runs 26 steps of just over 100 ms; as seen by snapshots taken
+# a few frames apart.
+INTRO_MS = (26 * 100 - 100, 26 * (100 + 2 * FRAME_MS) + 300)
 # Longest a due clock unit may wait for its game step: a step runs every
 # 100 ms of frames, and a snapshot may come a frame after the step.
 STEP_SLACK_MS = 100 + 3 * FRAME_MS
 PAUSE_SCREENS = ("paused", "menu", "options")
 PLAY_SCREENS = ("play",) + PAUSE_SCREENS
+
+
+def recorded(method):
+    """Keeps the call in the referee's record (when it keeps one), so that a
+    game can be refereed again later, for instance with a snapshot changed."""
+    def wrapper(self, *args):
+        if self.record is not None:
+            self.record.append((method.__name__, args))
+        return method(self, *args)
+    wrapper.__name__ = method.__name__
+    wrapper.__doc__ = method.__doc__
+    return wrapper
+
+
+def replay(record, referee):
+    """Referees a recorded game again; the referee's breaks."""
+    for name, args in record:
+        getattr(referee, name)(*args)
+    return referee.breaks
 
 
 class RuleBreak:
@@ -68,7 +90,8 @@ class Model:
 
 
 class Referee:
-    def __init__(self, lists, log=None):
+    def __init__(self, lists, log=None, record=None):
+        self.record = record  # a list that receives every call, or None
         self.lists = lists
         self.log = log or (lambda text: None)
         self.breaks = []
@@ -78,6 +101,7 @@ class Referee:
         self.levels = []  # (level, skipped, clock at the end, virtual ms, hidden words, extra words)
         self.level_started_at = None
         self.level_started_wall = None
+        self.intro_began = None
         self.drag_added = 0
 
     # ---- reporting ----
@@ -95,23 +119,29 @@ class Referee:
 
     # ---- inputs the player reports before the next snapshot ----
 
+    @recorded
     def press(self, cell):
         self.inputs.append(("press", tuple(cell)))
 
+    @recorded
     def drag_over(self, cell):
         self.inputs.append(("drag", tuple(cell)))
 
+    @recorded
     def release(self):
         self.inputs.append(("release", None))
 
+    @recorded
     def word_bar(self):
         self.inputs.append(("bar", None))
 
+    @recorded
     def ending_expected(self, message, code):
         self.model.ending = (message, code)
 
     # ---- the start of a game ----
 
+    @recorded
     def new_game(self, state, difficulty):
         self.model = Model(difficulty)
         self.prev = None
@@ -124,6 +154,7 @@ class Referee:
         self.level_started_at = None
         self.prev = state
 
+    @recorded
     def continued(self, saved, state, same_process):
         """The first snapshot of a continued game against the last one before
         it was saved (taken on the menu, where nothing moves)."""
@@ -142,6 +173,10 @@ class Referee:
             self.expect_equal("continue", "cells in use (x, y, letter, uses)", lettered(state), lettered(saved), state)
         if not same_process:
             m.found = set()  # the found list lives only in the running program
+        if self.level_started_at is not None:
+            # The level's virtual time goes on from where it was saved (a
+            # restarted program starts its clock again).
+            self.level_started_at = state["now"] - (saved["now"] - self.level_started_at)
         m.last_tick_free_since = state["now"]
         self.inputs = []
         self.prev = state
@@ -158,6 +193,7 @@ class Referee:
 
     # ---- every later snapshot ----
 
+    @recorded
     def observe(self, state):
         prev, m = self.prev, self.model
         inputs, self.inputs = self.inputs, []
@@ -428,6 +464,7 @@ class Referee:
             level + 1, sorted(clocks), skipped, rules.skip_bonus(level, skipped)))
         m.clear_clocks = None
         m.extra_this_level = 0
+        self.intro_began = state["now"] if not state["levelRunning"] else None
         if state["levelRunning"]:
             self.level_generated(state)
 
@@ -453,6 +490,12 @@ class Referee:
         m.selection = []
         self.level_started_at = state["now"]
         self.level_started_wall = time.monotonic()
+        if self.intro_began is not None and self.levels:
+            intro = state["now"] - self.intro_began
+            self.levels[-1]["introMs"] = intro
+            if not INTRO_MS[0] <= intro <= INTRO_MS[1]:
+                self.fail("intro", "the intro took %d ms" % intro, state)
+        self.intro_began = None
         for problem in check_generated_level(state, state["level"], m.difficulty, self.lists):
             self.fail("level generation", problem, state)
 
