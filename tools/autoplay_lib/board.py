@@ -80,6 +80,55 @@ def non_word_path(state, lists, rng, length):
     return None
 
 
+def long_chain(state, length):
+    """A chain of up to length tappable neighbouring cells (the longest the
+    board allows, first found), spelling anything."""
+    letters = tappable_letters(state)
+    best = []
+    budget = [20000]  # chains tried; a board without a long chain is not searched through
+
+    def walk(path):
+        nonlocal best
+        budget[0] -= 1
+        if len(path) > len(best):
+            best = list(path)
+        if len(best) >= length or budget[0] <= 0:
+            return
+        for cell in neighbours(path[-1]):
+            if cell in letters and cell not in path:
+                walk(path + [cell])
+                if len(best) >= length or budget[0] <= 0:
+                    return
+
+    for start in sorted(letters):
+        walk([start])
+        if len(best) >= length:
+            break
+    return best
+
+
+def other_path(state, text, path):
+    """Another chain of tappable cells spelling text, or None."""
+    letters = tappable_letters(state)
+    path = [tuple(p) for p in path]
+
+    def walk(chain):
+        if len(chain) == len(text):
+            return chain if chain != path else None
+        for cell in neighbours(chain[-1]):
+            if letters.get(cell) == text[len(chain)] and cell not in chain:
+                found = walk(chain + [cell])
+                if found:
+                    return found
+        return None
+
+    for start in sorted(c for c, letter in letters.items() if letter == text[0]):
+        found = walk([start])
+        if found:
+            return found
+    return None
+
+
 def far_cell(state, cell):
     """A tappable cell that is no neighbour of cell, or None."""
     for other in sorted(tappable_letters(state)):

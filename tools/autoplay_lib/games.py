@@ -7,7 +7,7 @@ program, which must bring the same game back)."""
 import json
 import subprocess
 
-from . import rules
+from . import board, rules
 from .player import LevelPlayer, PlayError
 from .session import FRAME_MS, Session
 
@@ -91,8 +91,8 @@ class GameRunner:
         played = 0
         saves_left = saves
         while True:
-            if self.rng.random() < 0.15 and not self.options.calm:
-                self.pause_during_intro()
+            if not self.options.calm and self.during_intro(saves_left > 0 and played % 3 == 2):
+                saves_left -= 1
             state = lp.wait_until(lambda s: s["levelRunning"] or s["gameOver"], SCREEN_LIMIT_MS, 4 * FRAME_MS,
                                   "the level to start")
             if state["gameOver"]:
@@ -103,6 +103,7 @@ class GameRunner:
             plan = lp.make_plan(self.options.calm)
             if saves_left > 0 and played % 3 == 1:
                 plan["interrupts"].append("save")
+            if "save" in plan["interrupts"]:
                 saves_left -= 1
             played += 1
             self.log("level %d: %d hidden words, aim %d skipped, %d extra, mistakes %s, interrupts %s" % (
@@ -118,7 +119,7 @@ class GameRunner:
 
     def interrupt(self, kind):
         {"pause": self.pause, "menu": self.visit_menu, "options": self.visit_options,
-         "save": self.save_and_continue}[kind]()
+         "save": self.save_and_continue, "drag": self.menu_during_drag}[kind]()
 
     def expect_screen(self, state, screen, after):
         if state["screen"] != screen:
@@ -135,15 +136,51 @@ class GameRunner:
             self.session.tap(ANYWHERE)
         self.expect_screen(lp.observe(), "play", "leaving the pause")
 
-    def pause_during_intro(self):
+    def during_intro(self, may_save):
+        """While a level's intro runs: taps where the flowers will be (the
+        board takes none yet), a pause the intro goes on behind, or a save.
+        True when the game was saved and continued."""
         lp = self.level_player
-        if lp.state["levelRunning"] or lp.state["gameOver"]:
+        state = lp.state
+        if state["levelRunning"] or state["gameOver"] or state["introLeftMs"] < 1000:
+            return False
+        choice = self.rng.random()
+        if choice < 0.1:
+            for cell in self.rng.sample(range(25), 3):
+                lp.referee.press((cell % 5, cell // 5))
+                self.session.tap((40 * (cell % 5) + 40, 44 * (cell // 5) + 50))
+                lp.observe()
+        elif choice < 0.25:
+            self.session.key("P")
+            lp.observe()
+            lp.wait(self.rng.randrange(500, 4000))  # the intro may end behind the box
+            self.session.key("P")
+            self.expect_screen(lp.observe(), "play", "leaving the pause")
+        elif may_save and choice < 0.6:
+            self.save_and_continue()
+            return True
+        return False
+
+    def menu_during_drag(self):
+        """A tap on the score bar while a drag is under way opens the menu
+        and ends the drag: after the menu, moving the stylus adds nothing."""
+        lp = self.level_player
+        chain = board.long_chain(lp.state, 3)
+        if len(chain) < 3:
             return
-        self.session.key("P")
+        lp.clear_selection()
+        lp.referee.press(chain[0])
+        self.session.stylus("down", board.tap_point(lp.state, chain[0]))
         lp.observe()
-        lp.wait(self.rng.randrange(500, 4000))  # the intro may end behind the box
-        self.session.key("P")
-        self.expect_screen(lp.observe(), "play", "leaving the pause")
+        lp.referee.drag_over(chain[1])
+        self.session.stylus("move", board.tap_point(lp.state, chain[1]))
+        lp.observe()
+        self.session.tap(board.SCORE_BAR_POINT)
+        self.expect_screen(lp.observe(), "menu", "the score bar during a drag")
+        self.leave_menu()
+        self.session.stylus("move", board.tap_point(lp.state, chain[2]))
+        lp.observe()
+        lp.clear_selection()
 
     def open_menu(self):
         lp = self.level_player
@@ -179,11 +216,13 @@ class GameRunner:
         self.expect_screen(lp.observe(), "menu", "Back from the options")
         self.leave_menu()
 
-    def save_and_continue(self):
+    def save_and_continue(self, restart=None):
         """Saves from the menu (which ends the game), goes back to the title,
-        maybe restarts the program, and continues the saved game."""
+        restarts the program (by chance when restart is None), and continues
+        the saved game."""
         lp = self.level_player
-        restart = self.rng.random() < 0.5
+        if restart is None:
+            restart = self.rng.random() < 0.5
         saved = self.open_menu()
         self.referee.ending_expected("Game Saved", 1)
         self.press_button("Save", saved)

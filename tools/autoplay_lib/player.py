@@ -13,7 +13,7 @@ from . import board, rules
 from .session import FRAME_MS, MOVE_MS
 
 FINISHES = ("last", "bar", "rtap", "drag", "wobble")
-MISTAKES = ("reject", "cutback", "lonely", "far", "stays", "again")
+MISTAKES = ("reject", "cutback", "lonely", "far", "stays", "again", "ninth")
 # Chance of each skip outcome a level aims for: 0, 1, 2 or 3 levels skipped.
 SKIP_AIMS = (0.2, 0.2, 0.25, 0.35)
 SKIP_BANDS = ((-1, 95), (96, 115), (116, 135), (136, 999))
@@ -133,7 +133,10 @@ class LevelPlayer:
         if word["state"] != 0:
             return  # found before a save, and gone from the list after the continue
         finish = self.rng.choice(FINISHES)
-        self.trace([tuple(p) for p in word["path"]], finish)
+        path = [tuple(p) for p in word["path"]]
+        if self.rng.random() < 0.3:
+            path = board.other_path(self.state, word["text"], path) or path  # only the text counts
+        self.trace(path, finish)
         if self.state["hiddenWords"][k]["state"] == 0 and not self.state["gameOver"]:
             raise PlayError("%r was traced (%s) but is still hidden" % (word["text"], finish))
 
@@ -183,6 +186,11 @@ class LevelPlayer:
             if path:
                 self.tap_path(path)
                 self.tap_cell(path[-1])  # no word: the selection stays
+                self.clear_selection()
+        elif kind == "ninth":
+            chain = board.long_chain(s, rules.MAX_SELECTION + 1)
+            if len(chain) > 2:
+                self.tap_path(chain)  # a ninth letter is refused
                 self.clear_selection()
         elif kind == "again":
             traced = board.traceable_words(s, self.lists)
@@ -244,6 +252,6 @@ class LevelPlayer:
             "aim": aim,
             "extras": rng.choice((0, 0, 1, 1, 2, 3)),
             "mistakes": [m for m in MISTAKES if rng.random() < 0.3],
-            "interrupts": [i for i in ("pause", "menu", "options") if rng.random() < 0.25],
+            "interrupts": [i for i in ("pause", "menu", "options", "drag") if rng.random() < 0.25],
         }
 

@@ -177,6 +177,8 @@ class Referee:
             # The level's virtual time goes on from where it was saved (a
             # restarted program starts its clock again).
             self.level_started_at = state["now"] - (saved["now"] - self.level_started_at)
+        # A game saved during an intro plays the whole intro again.
+        self.intro_began = None if state["levelRunning"] else state["now"]
         m.last_tick_free_since = state["now"]
         self.inputs = []
         self.prev = state
@@ -451,7 +453,7 @@ class Referee:
         if state["level"] not in outcomes:
             self.fail("level", "after level %d, cleared with clock %s, the game went to level %d; expected %s"
                       % (level, sorted(clocks), state["level"], sorted(outcomes)), state)
-            skipped = max(0, state["level"] - level - 1)
+            skipped = rules.skipped_levels(min(clocks))  # the bonus the clock earned
         else:
             skipped = outcomes[state["level"]]
         m.total += rules.skip_bonus(level, skipped)
