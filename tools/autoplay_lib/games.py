@@ -27,6 +27,7 @@ class GameRunner:
         self.log = log
         self.session = None
         self.level_player = None
+        self.saves = 0  # games saved and continued
 
     # ---- the program ----
 
@@ -239,6 +240,7 @@ class GameRunner:
         self.press_button("Continue Last Game", choice)
         state = self.wait_screen("play")
         self.referee.continued(saved, state, not restart)
+        self.saves += 1
         lp.state = state
         self.check_save_used_up()
         self.log("saved at level %d and continued%s" % (saved["level"] + 1, " after a restart" if restart else ""))
@@ -259,8 +261,10 @@ class GameRunner:
         saved = self.tool_json("dump-save", "meadowback.dat")
         if saved is None:
             return
+        # During an intro the clock fills up frame by frame, behind the menu too.
+        clock = state["clock"] if state["levelRunning"] else saved["clock"]
         seen = (saved["signature"], saved["valid"], saved["level"], saved["score"], saved["clock"])
-        expected = ("ok", 1, state["level"], state["score"], state["clock"])
+        expected = ("ok", 1, state["level"], state["score"], clock)
         self.referee.expect_equal("save", "saved file (signature, valid, level, score, clock)", seen, expected, state)
 
     def check_save_used_up(self):

@@ -22,6 +22,11 @@ from .session import FRAME_MS
 # The intro runs 26 steps of just over 100 ms; as seen by snapshots taken
 # a few frames apart.
 INTRO_MS = (26 * 100 - 100, 26 * (100 + 2 * FRAME_MS) + 300)
+# The end of a game: its message, the first missed word shown after 3.5 s,
+# the next ones 1.5 s apart, and the game-over screen after 3 s.
+FIRST_REVEAL_MS = 3500
+REVEAL_MS = 1500
+LEAVE_MS = 3000
 # Longest a due clock unit may wait for its game step: a step runs every
 # 100 ms of frames, and a snapshot may come a frame after the step.
 STEP_SLACK_MS = 100 + 3 * FRAME_MS
@@ -356,6 +361,10 @@ class Referee:
         m = self.model
         found = [e for e in events if e[0] == "hidden"]
         extra = [e for e in events if e[0] == "extra"]
+        if not ending:
+            left = sorted(k for k, (a, b) in enumerate(zip(prev["hiddenWords"], state["hiddenWords"]))
+                          if a["state"] == 0 and b["state"] != 0)
+            self.expect_equal("hidden word", "slots that left the list", left, sorted(k for _, k, _ in found), state)
         for _, k, text in found:
             m.total += rules.hidden_word_points(len(text))
             m.words_found += 1
@@ -475,8 +484,11 @@ class Referee:
         if events:
             self.fail("intro", "a word was completed during the intro: %s" % events, state)
         self.expect_equal("intro", "level", state["level"], prev["level"], state)
-        if not state["levelRunning"] and state["clock"] < prev["clock"]:
-            self.fail("intro", "the clock fell from %d to %d during the intro" % (prev["clock"], state["clock"]), state)
+        if not state["levelRunning"]:
+            frames = (state["now"] - prev["now"]) // FRAME_MS
+            filled = min(rules.MAX_CLOCK, prev["clock"] + rules.INTRO_CLOCK_FILL * frames)
+            self.expect_equal("intro", "clock filling up over %d frames from %d" % (frames, prev["clock"]),
+                              state["clock"], filled, state)
         if state["levelRunning"]:
             self.level_generated(state)
             ticks_possible = max(0, (state["now"] - prev["now"] - 1) // max(1, state["clockStep"]))
@@ -519,9 +531,11 @@ class Referee:
             self.expect_equal("game over", field, state[field], prev[field], state)
         self.model.selection = [tuple(c) for c in state["selection"]]
         if state["screen"] != "play":
+            self.check_end_left(prev, state)
             return
         revealed = [k for k, (a, b) in enumerate(zip(prev["hiddenWords"], state["hiddenWords"]))
                     if a["state"] == 0 and b["state"] != 0]
+        self.check_reveal_times(prev, state, len(revealed))
         if revealed and prev["clock"] >= 1:
             self.fail("game over", "words were revealed although time was left", state)
         waiting = [k for k, w in enumerate(prev["hiddenWords"]) if w["state"] == 0]
@@ -530,6 +544,33 @@ class Referee:
                 revealed, waiting[:len(revealed)]), state)
         self.expect_equal("game over", "hiddenRemaining", state["hiddenRemaining"],
                           prev["hiddenRemaining"] - len(revealed), state)
+
+    def check_reveal_times(self, prev, state, revealed):
+        """A missed word is shown once 3.5 s have passed since the end (or
+        since the last one was shown, less 2 s), and no later than a frame
+        after that."""
+        expected_time = prev["gameOverTime"] + REVEAL_MS * revealed
+        self.expect_equal("game over", "gameOverTime after %d word(s) shown" % revealed, state["gameOverTime"],
+                          expected_time, state)
+        if revealed and state["now"] - prev["gameOverTime"] <= FIRST_REVEAL_MS:
+            self.fail("game over", "a missed word was shown %d ms after the end or the last one" % (
+                state["now"] - prev["gameOverTime"]), state)
+        overdue = state["now"] - state["gameOverTime"] > FIRST_REVEAL_MS + 2 * FRAME_MS
+        if overdue and state["hiddenRemaining"] > 0 and state["clock"] < 1:
+            self.fail("game over", "no missed word shown %d ms after the end or the last one" % (
+                state["now"] - state["gameOverTime"]), state)
+
+    def check_end_left(self, prev, state):
+        """The play screen gives way to the game-over screen only once every
+        missed word is shown and 3 s have passed."""
+        if prev["screen"] != "play":
+            return
+        if state["now"] - prev["gameOverTime"] <= LEAVE_MS:
+            self.fail("game over", "the game-over screen came %d ms after the end" % (
+                state["now"] - prev["gameOverTime"]), state)
+        if prev["hiddenRemaining"] > 1 and prev["clock"] < 1:
+            self.fail("game over", "the game-over screen came with %d missed words not shown" % (
+                prev["hiddenRemaining"]), state)
 
     # ---- the selection and the board ----
 

@@ -8,6 +8,7 @@ import struct
 
 BOARD = 5
 MAX_CLOCK = 165
+INTRO_CLOCK_FILL = 3  # units a frame of the intro adds to the clock
 BONUS_CLOCK_LIMIT = 140
 BONUS_DIVISOR = 7
 POINTS_PER_LETTER = 10
