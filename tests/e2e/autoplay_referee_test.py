@@ -130,34 +130,35 @@ def timed_out(prev, s):
 # ---- the changes ----
 
 def add_points(points):
-    def change(s):
+    def change(s, prev):
         s["pendingScore"] += points
     return change
 
 
 def shift_clock(units):
-    def change(s):
+    def change(s, prev):
         s["clock"] += units
     return change
 
 
 def set_field(field, value):
-    def change(s):
-        s[field] = value(s)
+    """value(s) or value(s, prev): the field's wrong value."""
+    def change(s, prev):
+        s[field] = value(s, prev) if value.__code__.co_argcount == 2 else value(s)
     return change
 
 
-def flip_first_candidate(s):
+def flip_first_candidate(s, prev):
     word = next(w for w in s["hiddenWords"] if w["state"] == 0)
     word["candidate"] = 1 - word["candidate"]
 
 
-def more_uses(s):
+def more_uses(s, prev):
     cell = next(c for c in s["cells"] if c["uses"] > 0)
     cell["uses"] += 1
 
 
-def muddle_first_word(s):
+def muddle_first_word(s, prev):
     word = s["hiddenWords"][0]
     word["text"] = word["text"][1] + word["text"][0] + word["text"][2:]
 
@@ -170,6 +171,8 @@ CHANGES = [
      set_field("extraWordsThisLevel", lambda s: s["extraWordsThisLevel"] + 1), "words"),
     ("no time bonus for a word", after_hidden_word, shift_clock(-1), "clock"),
     ("a clock unit that did not pass", after_tick, shift_clock(1), "clock"),
+    ("a clock unit that passed early", after_tick,
+     set_field("lastClockTime", lambda s, prev: prev["lastClockTime"] + s["clockStep"] // 2), "clock"),
     ("a level too far after the skip", next_level, set_field("level", lambda s: s["level"] + 1), "level"),
     ("a skip bonus 50 too big", next_level, add_points(50), "points"),
     ("the clock running while paused", paused, shift_clock(-1), "pause"),
@@ -203,11 +206,11 @@ class RefereeTest(unittest.TestCase):
     def test_each_fault_is_caught_at_its_snapshot(self):
         for what, chooses, change, rule in CHANGES:
             with self.subTest(what):
-                chosen = next(((i, s) for i, prev, s in observed(self.record) if chooses(prev, s)), None)
+                chosen = next(((i, prev, s) for i, prev, s in observed(self.record) if chooses(prev, s)), None)
                 self.assertIsNotNone(chosen, "the game never showed the snapshot to change")
-                index, state = chosen
+                index, prev, state = chosen
                 changed = copy.deepcopy(state)
-                change(changed)
+                change(changed, prev)
                 record = list(self.record)
                 record[index] = ("observe", (changed,))
                 breaks = self.referee_again(record)

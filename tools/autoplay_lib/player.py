@@ -225,6 +225,8 @@ class LevelPlayer:
         for kind, arg in todo:
             if self.state["gameOver"]:
                 return False
+            if plan["aim"] < 2 and self.rng.random() < 0.3:
+                self.wait(self.rng.randrange(1, 6) * self.state["clockStep"])  # a lull: words found at lower clocks
             if kind == "hidden":
                 if (kind, arg) == last:
                     self.dawdle_before_last_word(plan["aim"])

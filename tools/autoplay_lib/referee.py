@@ -399,7 +399,7 @@ class Referee:
         if state["lastClockTime"] == prev["lastClockTime"]:
             return range(0, 1)
         span = (state["lastClockTime"] - prev["lastClockTime"]) & 0xFFFFFFFF
-        return range(1, max(1, (span - 1) // step) + 1)
+        return range(1, (span - 1) // step + 1)  # empty when a unit ended early
 
     def check_clock(self, prev, state, completions):
         m = self.model
@@ -416,6 +416,9 @@ class Referee:
                     c += rules.time_bonus(c)
                 possible.add(c - (k - before))
         if c1 not in possible and not (state["gameOver"] and c1 == -1 and min(possible, default=0) <= -1):
+            if not ticks:
+                self.fail("clock", "a clock unit ended %d ms after the last, with units of %d ms" % (
+                    state["lastClockTime"] - prev["lastClockTime"], state["clockStep"]), state)
             self.fail("clock", "clock went from %d to %d with %d completion(s) and %s tick(s) (expected one of %s)"
                       % (c0, c1, completions, list(ticks), sorted(possible)), state)
         if state["levelRunning"] and state["hiddenRemaining"] > 0 and not state["gameOver"] and \
