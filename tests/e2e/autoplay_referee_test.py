@@ -3,7 +3,8 @@
 One real game is played headless with the automatic player (extra words, a
 cut-back selection, a pause, the menu, a game saved and continued after a
 restart of the program, a level finished and the next one generated, the
-time run out, a name entered), and the referee's record of it is kept. The
+program closed over the game and the game continued, the time run out, a
+name entered), and the referee's record of it is kept. The
 real game keeps every rule. Then the record is refereed again with one
 snapshot changed the way a faulty game would show it (a word worth 10
 points too much, a clock that did not tick, a level too far, the clock
@@ -54,11 +55,12 @@ def play_recorded_game():
         hidden = [k for k, _ in lp.hidden_left()]
         for k in hidden[:-1]:
             lp.find_hidden(k)
-        runner.save_and_continue(restart=True)
+        runner.save_and_continue(restart=True, close=False)
         lp.find_hidden(hidden[-1])
         lp.wait_until(lambda s: s["levelRunning"] and s["level"] > 0, 20000)
         lp.wait_for_bloom()
         lp.find_hidden(lp.hidden_left()[0][0])
+        runner.save_and_continue(close=True)  # closing the program while paused or in the menu keeps the game
         runner.end_game()
         runner.game_over()
         runner.stop_program()

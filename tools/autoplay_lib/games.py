@@ -217,13 +217,33 @@ class GameRunner:
         self.expect_screen(lp.observe(), "menu", "Back from the options")
         self.leave_menu()
 
-    def save_and_continue(self, restart=None):
-        """Saves from the menu (which ends the game), goes back to the title,
-        restarts the program (by chance when restart is None), and continues
-        the saved game."""
-        lp = self.level_player
+    def save_and_continue(self, restart=None, close=None):
+        """Saves the game and continues it from the level choice: either by
+        "Save" in the menu (which ends the game and goes back to the title;
+        the program is then restarted by chance when restart is None), or by
+        closing the program while the game is paused or in the menu (by
+        chance when close is None), which saves it on the way out."""
+        if close is None:
+            close = self.rng.random() < 0.3
         if restart is None:
             restart = self.rng.random() < 0.5
+        saved = self.close_over_game() if close else self.save_from_menu(restart)
+        self.press_button("Play Game")
+        choice = self.wait_screen("chooseLevel")
+        self.press_button("Continue Last Game", choice)
+        state = self.wait_screen("play")
+        self.referee.continued(saved, state, not (restart or close))
+        self.saves += 1
+        lp = self.level_player
+        lp.state = state
+        self.check_save_used_up()
+        self.log("saved at level %d and continued%s" % (
+            saved["level"] + 1, " after closing the program" if close else " after a restart" if restart else ""))
+        if state["levelRunning"]:
+            lp.wait_for_bloom()
+
+    def save_from_menu(self, restart):
+        lp = self.level_player
         saved = self.open_menu()
         self.referee.ending_expected("Game Saved", 1)
         self.press_button("Save", saved)
@@ -235,17 +255,22 @@ class GameRunner:
         if restart:
             self.stop_program()
             self.start_program()
-        self.press_button("Play Game")
-        choice = self.wait_screen("chooseLevel")
-        self.press_button("Continue Last Game", choice)
-        state = self.wait_screen("play")
-        self.referee.continued(saved, state, not restart)
-        self.saves += 1
-        lp.state = state
-        self.check_save_used_up()
-        self.log("saved at level %d and continued%s" % (saved["level"] + 1, " after a restart" if restart else ""))
-        if state["levelRunning"]:
-            lp.wait_for_bloom()
+        return saved
+
+    def close_over_game(self):
+        """Closes the window while the game is paused or in the menu, where
+        nothing moves, and starts the program again."""
+        lp = self.level_player
+        if self.rng.random() < 0.5:
+            self.session.key("P")
+            saved = lp.observe()
+            self.expect_screen(saved, "paused", "the pause key")
+        else:
+            saved = self.open_menu()
+        self.stop_program()
+        self.check_saved_file(saved)
+        self.start_program()
+        return saved
 
     def tool_json(self, command, name):
         if not self.options.tool:
@@ -261,6 +286,7 @@ class GameRunner:
         saved = self.tool_json("dump-save", "meadowback.dat")
         if saved is None:
             return
+        state = dict(state, score=state["score"] + state["pendingScore"])  # pending points are credited first
         # During an intro the clock fills up frame by frame, behind the menu too.
         clock = state["clock"] if state["levelRunning"] else saved["clock"]
         seen = (saved["signature"], saved["valid"], saved["level"], saved["score"], saved["clock"])

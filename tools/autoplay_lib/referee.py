@@ -185,6 +185,7 @@ class Referee:
         # A game saved during an intro plays the whole intro again.
         self.intro_began = None if state["levelRunning"] else state["now"]
         m.last_tick_free_since = state["now"]
+        m.pause_unit_used = None  # the continued game starts a fresh clock unit
         self.inputs = []
         self.prev = state
 
