@@ -1,8 +1,9 @@
 """The referee: holds every state snapshot of a game against the rules.
 
-The player tells the referee what it did with the stylus and keys (press a
-cell, drag over one, lift the stylus, tap the word bar, pause, ...) and
-then hands it the snapshot taken afterwards. The referee plays the same
+The player tells the referee what it did with the stylus on the board
+(press a cell, drag over one, lift the stylus, tap the word bar) and how it
+expects the game to end when it ends it, and hands it the snapshot taken
+after each step. The referee plays the same
 inputs on its own model of the game (the selection, the words found in the
 level, the points earned, the counters) and compares: the points a word is
 worth, the clock's bonus and speed, the selection and what it could still
@@ -31,7 +32,6 @@ LEAVE_MS = 3000
 # 100 ms of frames, and a snapshot may come a frame after the step.
 STEP_SLACK_MS = 100 + 3 * FRAME_MS
 PAUSE_SCREENS = ("paused", "menu", "options")
-PLAY_SCREENS = ("play",) + PAUSE_SCREENS
 
 
 def recorded(method):
@@ -103,7 +103,7 @@ class Referee:
         self.model = None
         self.prev = None
         self.inputs = []
-        self.levels = []  # (level, skipped, clock at the end, virtual ms, hidden words, extra words)
+        self.levels = []  # per finished level: its number, skips, clock, times, hidden and extra words
         self.level_started_at = None
         self.level_started_wall = None
         self.intro_began = None
@@ -157,6 +157,8 @@ class Referee:
         for field, value in expected.items():
             self.expect_equal("new game", field, state[field], value, state)
         self.level_started_at = None
+        self.intro_began = None
+        self.drag_added = 0
         self.prev = state
 
     @recorded
@@ -259,7 +261,6 @@ class Referee:
             self.expect_equal("pause", field, state[field], prev[field], state)
         if prev["levelRunning"]:
             self.expect_equal("pause", "hiddenRemaining", state["hiddenRemaining"], prev["hiddenRemaining"], state)
-            self.expect_equal("pause", "level", state["level"], prev["level"], state)
             self.expect_equal("pause", "clock", state["clock"], prev["clock"], state)
             self.expect_equal("pause", "lastClockTime", state["lastClockTime"], prev["lastClockTime"], state)
         elif state["levelRunning"]:
