@@ -36,7 +36,7 @@ constexpr int kLevelsPerDifficulty = 7;
 
 // --- module state ---
 
-constexpr ProgressState kInitialProgress = {0, 0, -1};
+constexpr ProgressState kInitialProgress = {0, 0, -1, 0, 0};
 ProgressState progress = kInitialProgress;
 
 // --- internal helpers ---
@@ -162,6 +162,20 @@ GameStepAction gameStep() {
   if (game.gameOver == 0 && game.hiddenRemaining < 1 && activeLetterGroups() == 0) finishLevel(game);
   runClock(game);
   return action;
+}
+
+void holdClock() {
+  if (progress.clockHeld != 0) return;
+  progress.clockHeld = 1;
+  progress.clockHeldAt = tarsel::elapsedMs();
+}
+
+void releaseClock() {
+  if (progress.clockHeld == 0) return;
+  progress.clockHeld = 0;
+  GameState& game = gameState();
+  const int32_t played = static_cast<int32_t>(progress.clockHeldAt - game.lastClockTime);
+  game.lastClockTime = tarsel::elapsedMs() - static_cast<uint32_t>(std::max(played, 0));
 }
 
 void endGame(const char* message, int code) {

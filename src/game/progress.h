@@ -26,6 +26,8 @@ struct ProgressState {
   int16_t introStep;
   uint8_t introSoundPlayed;
   int16_t lastTickHalf;
+  uint8_t clockHeld;     // a screen over the game holds the clock
+  uint32_t clockHeldAt;  // since when (elapsedMs)
 };
 
 const ProgressState& progressState();
@@ -41,6 +43,13 @@ void playIntroSoundOnce();
 // The per-frame game logic: the end sequence, the level's completion and the
 // clock. Returns what the play screen must show or do.
 GameStepAction gameStep();
+// Holds the level's clock from now, for a screen shown over the game (pause,
+// menu). Nothing when already held.
+void holdClock();
+// Ends the hold when there is one: the clock unit that was running goes on
+// for what was left of it when the hold began (a level that started during
+// the hold starts its first unit now).
+void releaseClock();
 // Ends the game with message and code (0 time-out or quit, 1 saved); pending
 // points are credited at once. Nothing when the game is already over.
 void endGame(const char* message, int code);

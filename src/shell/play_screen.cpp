@@ -53,15 +53,18 @@ void setAnchor(int x, int y) {
 }
 
 // Pause and the menu freeze the game: the stylus is lifted as far as the
-// drag is concerned, so a drag cannot go on after the game resumes.
+// drag is concerned, so a drag cannot go on after the game resumes, and the
+// clock is held, so the time they are shown costs no clock time.
 void openPause() {
   drag = kNoDrag;
+  holdClock();
   startTransition();
   gotoPaused(0);
 }
 
 void openMenu() {
   drag = kNoDrag;
+  holdClock();
   startTransition();
   gotoInGameMenu(0);
 }
@@ -125,6 +128,7 @@ bool enterPlayScreen(uint8_t arg) {
 }
 
 void playFrame() {
+  releaseClock();  // back from the pause or the menu
   pollGameKeys();
   const bool lettersShown = screenManager().currentScreen == SCREEN_IN_GAME;
   introAndBoardFrame(lettersShown);

@@ -8,6 +8,7 @@
 #include "app/application.h"
 #include "app/script.h"
 #include "app/touch.h"
+#include "game/effects.h"
 #include "game/game_state.h"
 #include "game/progress.h"
 #include "shell/buttons.h"
@@ -70,6 +71,10 @@ void writeHiddenWords(JsonWriter& json, const GameState& game) {
     json.number(game.wordState[slot], "state");
     json.number(game.wordValue[slot], "value");
     writePath(json, game.wordPathX[slot], game.wordPathY[slot], wordTextLength(game, slot), "path");
+    json.beginArray("hints");
+    for (int h = 0; h < kHintCount; ++h) json.number(game.wordHints[slot][h]);
+    json.end();
+    json.number(game.wordCandidate[slot], "candidate");
     json.end();
   }
   json.end();
@@ -128,11 +133,15 @@ void writeCells(JsonWriter& json, const GameState& game) {
   for (int y = 0; y < kBoardSize; ++y) {
     for (int x = 0; x < kBoardSize; ++x) {
       const char letter = game.cells[x][y].letter;
+      const BoardCell& cell = game.cells[x][y];
       json.beginObject();
       json.number(x, "x");
       json.number(y, "y");
       json.string(letter >= 'a' && letter <= 'z' ? std::string(1, letter) : std::string(), "letter");
       json.boolean(letter != kNoFlower, "flower");
+      json.number(cell.useCount, "uses");
+      json.number(cell.selected, "selected");
+      json.number(cell.growth, "growth");
       const tarsel::TouchRegion* region = tarsel::regionRecord(static_cast<int16_t>(x + kBoardSize * y));
       if (region != nullptr && region->enabled != 0) {
         json.beginArray("tap");
@@ -192,6 +201,30 @@ int32_t introLeftMs(const GameState& game) {
   return left > 0 ? left : 0;
 }
 
+// The rule-keeping side of the game for bots that check it: the virtual time
+// and the timers measured against it, the level's shape and clock speed, the
+// extra words of this level, the selection's dictionary match, the end of
+// the game, and the flying letters and petals a level's end waits for.
+void writeRuleFields(JsonWriter& json, const GameState& game) {
+  json.number(tarsel::elapsedMs(), "now");
+  json.number(game.lastStepTime, "lastStepTime");
+  json.number(game.lastClockTime, "lastClockTime");
+  json.number(game.clockStep, "clockStep");
+  json.number(progressState().introStep, "introStep");
+  json.number(game.extraWordsThisLevel, "extraWordsThisLevel");
+  json.number(game.hiddenTotal, "hiddenTotal");
+  json.number(game.dictionaryMatch, "dictionaryMatch");
+  json.string(boundedText(game.shownText, kWordTextCapacity), "shownText");
+  json.number(game.maxWordLength, "maxWordLength");
+  json.number(game.boardRows, "boardRows");
+  json.number(game.boardColumns, "boardColumns");
+  json.number(game.boardFirstColumn, "boardFirstColumn");
+  json.string(boundedText(game.gameOverMessage, kMessageCapacity), "gameOverMessage");
+  json.number(game.gameOverTime, "gameOverTime");
+  json.number(activeLetterGroups(), "flyingGroups");
+  json.number(activePetals(), "petals");
+}
+
 bool stateCommand(const std::string& arguments, std::string& error) {
   if (arguments.empty()) {
     error = "state needs a file name or -";
@@ -241,6 +274,7 @@ void writeStateJson(std::ostream& out) {
   writeBoard(json, game);
   writeCells(json, game);
   writeNameEntry(json, game);
+  writeRuleFields(json, game);
   json.end();
   out << json.text();
 }

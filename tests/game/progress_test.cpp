@@ -239,6 +239,62 @@ TEST_F(ProgressTest, WarningTicksOverTheLastUnits) {
   EXPECT_EQ(playedSounds(), ticks);
 }
 
+// Frames of 25 ms on the play screen for ms milliseconds (which releases a
+// hold of the clock first); the clock units that passed.
+int playFor(tarsel::HeadlessHost& host, uint32_t ms) {
+  GameState& game = gameState();
+  const int before = game.clock;
+  for (uint32_t t = 0; t < ms; t += 25) {
+    host.advance(25);
+    releaseClock();
+    gameStep();
+  }
+  return before - game.clock;
+}
+
+TEST_F(ProgressTest, TimeHeldByPauseOrMenuCostsNoClockTime) {
+  loadShippedLists();
+  GameState& game = gameState();
+  game.difficulty = 1;
+  startGame(false);
+  runIntro();
+  game.clock = 100;
+  const uint32_t unit = static_cast<uint32_t>(game.clockStep);
+  ASSERT_GT(unit, 300u);
+  playFor(host_, unit + 150);  // one unit has passed; the next one has begun
+  ASSERT_EQ(game.clock, 99);
+  const uint32_t playedOfUnit = tarsel::elapsedMs() - game.lastClockTime;
+  // Paused (pause, menu, its options) for longer than many units: the
+  // pause screens run no game step. The frame that opens the pause still
+  // runs its game step.
+  holdClock();
+  gameStep();
+  host_.advance(20 * unit);
+  holdClock();  // the pause key again from the menu keeps the first hold
+  host_.advance(unit);
+  // Back in the game, the unit goes on for what was left of it.
+  EXPECT_EQ(playFor(host_, unit - playedOfUnit - 150), 0);
+  EXPECT_EQ(playFor(host_, 300), 1);
+  EXPECT_EQ(game.clock, 98);
+}
+
+TEST_F(ProgressTest, LevelStartedBehindThePauseBoxStartsItsClockOnResume) {
+  loadShippedLists();
+  GameState& game = gameState();
+  game.difficulty = 1;
+  startGame(false);
+  holdClock();  // paused during the intro, which goes on behind the box
+  for (int frame = 0; frame < 200 && game.levelRunning == 0; ++frame) {
+    host_.advance(25);
+    introFrameStep();
+  }
+  ASSERT_EQ(game.levelRunning, 1);
+  host_.advance(10 * static_cast<uint32_t>(game.clockStep));
+  EXPECT_EQ(playFor(host_, static_cast<uint32_t>(game.clockStep) - 150), 0);
+  EXPECT_EQ(game.clock, kMaxClock);
+  EXPECT_EQ(playFor(host_, 300), 1);
+}
+
 TEST_F(ProgressTest, ContinuedGameCanBeContinuedOnlyOnce) {
   loadShippedLists();
   GameState& game = gameState();

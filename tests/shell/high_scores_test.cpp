@@ -354,7 +354,7 @@ TEST_F(HighScoresTest, DamagedFilesFallBackUntouched) {
     return b;
   };
   const size_t firstEntry = header(0).size();
-  const Bytes validSigned = signedFile(valid);
+  const Bytes signedValid = signedFile(valid);
   // An entry's tag running to the end without its terminator.
   Bytes unterminated = header(1);
   le32(unterminated, 11);
@@ -384,8 +384,7 @@ TEST_F(HighScoresTest, DamagedFilesFallBackUntouched) {
       {"empty file", {}, false, SCORES_BAD_TRAILER},
       {"32 bytes", Bytes(32, 7), false, SCORES_BAD_TRAILER},
       {"unsigned", valid, false, SCORES_BAD_TRAILER},
-      {"truncated after signing", Bytes(validSigned.begin(), validSigned.end() - 1), false,
-       SCORES_BAD_TRAILER},
+      {"truncated after signing", Bytes(signedValid.begin(), signedValid.end() - 1), false, SCORES_BAD_TRAILER},
       {"truncated inside an entry, signed", Bytes(valid.begin(), valid.begin() + firstEntry + 30), true,
        SCORES_DAMAGED},
       {"truncated inside the header, signed", Bytes(valid.begin(), valid.begin() + 12), true, SCORES_DAMAGED},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "app/input.h"
 #include "game/playfield_support.h"
 #include "game/tracing.h"
@@ -287,6 +288,27 @@ TEST_F(PlayScreenTest, LosingTheFocusPausesOnlyAGameInPlay) {
   gameFocusChanged(false);
   EXPECT_EQ(pausedEntries, 1) << "the game is over";
   EXPECT_EQ(screenManager().currentScreen, SCREEN_IN_GAME);
+}
+
+TEST_F(PlayScreenTest, TimeOnThePauseOrMenuScreenCostsNoClockTime) {
+  GameState& game = gameState();
+  game.clock = 100;
+  game.clockStep = 400;
+  for (const uint32_t vk : {kVkLetterP, kVkEscape}) {
+    setCurrentScreen(SCREEN_IN_GAME);
+    game.lastClockTime = tarsel::elapsedMs();  // a unit begins
+    for (int i = 0; i < 4; ++i) frame25();     // 100 ms of it played
+    releaseKey(vk);
+    frame25();  // this frame opens the pause or the menu, and still plays
+    ASSERT_EQ(pausedEntries + menuEntries, vk == kVkLetterP ? 1 : 2);
+    for (int i = 0; i < 400; ++i) frame25();  // 10 s on the screen over the game
+    setCurrentScreen(SCREEN_IN_GAME);         // resumed (without entering)
+    for (int i = 0; i < 8; ++i) frame25();    // 200 ms more: 325 of the 400 ms
+    EXPECT_EQ(game.clock, 100) << vk;
+    for (int i = 0; i < 8; ++i) frame25();
+    EXPECT_EQ(game.clock, 99) << vk;
+    game.clock = 100;
+  }
 }
 
 TEST_F(PlayScreenTest, TheEndOfTheGameShowsItsMessageThenLeaves) {

@@ -67,14 +67,23 @@ TEST_F(StateDumpTest, CellsCarryTheirLetterAndTheMiddleOfTheirRegion) {
     for (int y = 0; y < kBoardSize; ++y) game.cells[x][y].letter = kNoFlower;
   }
   game.cells[2][1].letter = 'k';
+  game.cells[2][1].useCount = 2;
+  game.cells[2][1].selected = 1;
+  game.cells[2][1].growth = 200;
   game.cells[0][0].letter = 0;
   tarsel::defineRegion(2 + 5 * 1, 100, 60, 26, 32);  // cell (2, 1)
   tarsel::defineRegion(4 + 5 * 4, 10, 10, 5, 5);
   tarsel::disableRegion(4 + 5 * 4);
   const std::string json = snapshot();
-  EXPECT_TRUE(has(json, "{\"x\":2,\"y\":1,\"letter\":\"k\",\"flower\":true,\"tap\":[113,76]}")) << json;
-  EXPECT_TRUE(has(json, "{\"x\":0,\"y\":0,\"letter\":\"\",\"flower\":true,\"tap\":null}")) << json;
-  EXPECT_TRUE(has(json, "{\"x\":4,\"y\":4,\"letter\":\"\",\"flower\":false,\"tap\":null}")) << json;
+  EXPECT_TRUE(has(json, "{\"x\":2,\"y\":1,\"letter\":\"k\",\"flower\":true,\"uses\":2,\"selected\":1,"
+                        "\"growth\":200,\"tap\":[113,76]}"))
+      << json;
+  EXPECT_TRUE(has(json, "{\"x\":0,\"y\":0,\"letter\":\"\",\"flower\":true,\"uses\":0,\"selected\":0,"
+                        "\"growth\":0,\"tap\":null}"))
+      << json;
+  EXPECT_TRUE(has(json, "{\"x\":4,\"y\":4,\"letter\":\"\",\"flower\":false,\"uses\":0,\"selected\":0,"
+                        "\"growth\":0,\"tap\":null}"))
+      << json;
   EXPECT_TRUE(has(json, "\"board\":[\".    \",\"  k  \"")) << "the existing board rows stay";
 }
 
@@ -121,8 +130,10 @@ TEST_F(StateDumpTest, WordsPathsSelectionAndBoardAreShown) {
            "\"score\":1234,", "\"level\":7,", "\"clock\":-3,", "\"hiddenRemaining\":1,",
            "\"selection\":[[1,1],[-1,2]],",
            "\"currentText\":\"q\\\"\\\\\\u0001\\u00e9\",",
-           "\"hiddenWords\":[{\"text\":\"bee\",\"state\":0,\"value\":30,\"path\":[[0,4],[1,3],[2,3]]},"
-           "{\"text\":\"eightlet\",\"state\":2,\"value\":0,\"path\":[[0,0],[0,0],[0,0],[0,0],[0,0],[0,0],[0,0],[0,0]]}],",
+           "\"hiddenWords\":[{\"text\":\"bee\",\"state\":0,\"value\":30,\"path\":[[0,4],[1,3],[2,3]],"
+           "\"hints\":[0,0,0,0],\"candidate\":0},"
+           "{\"text\":\"eightlet\",\"state\":2,\"value\":0,\"path\":[[0,0],[0,0],[0,0],[0,0],[0,0],[0,0],[0,0],[0,0]],"
+           "\"hints\":[0,0,0,0],\"candidate\":0}],",
            "\"board\":[\"a. .z\",\".....\",\".....\",\".....\",\".....\"],"}) {
     EXPECT_NE(json.find(part), std::string::npos) << part << "\nnot in\n" << json;
   }
@@ -140,6 +151,40 @@ TEST_F(StateDumpTest, CommandWritesTheFileOrRefuses) {
   EXPECT_NE(error.find("file name"), std::string::npos) << error;
   EXPECT_FALSE(tarsel::runScriptLine("state no/such/folder/x.json", error));
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+TEST_F(StateDumpTest, RuleFieldsForCheckingBots) {
+  GameState& game = gameState();
+  game.hiddenTotal = 2;
+  std::memcpy(game.wordText[0], "cat", 4);
+  std::memcpy(game.wordText[1], "tiger", 6);
+  const int16_t hints[2][kHintCount] = {{2, 0, -1, -1}, {0, 3, 1, -1}};
+  std::memcpy(game.wordHints, hints, sizeof hints);
+  game.wordCandidate[1] = 1;
+  game.clockStep = 566;
+  game.lastClockTime = 1234;
+  game.extraWordsThisLevel = 3;
+  game.dictionaryMatch = MATCH_FOUND_WORD;
+  std::memcpy(game.shownText, "Tig", 4);
+  game.maxWordLength = 6;
+  game.boardRows = 4;
+  game.boardColumns = 5;
+  game.boardFirstColumn = 0;
+  std::memcpy(game.gameOverMessage, "Out of Time!", 13);
+  host_.advance(777);
+  const std::string now = "\"now\":" + std::to_string(tarsel::elapsedMs()) + ",";
+  const std::string json = snapshot();
+  for (const std::string& part :
+       {now, std::string("\"clockStep\":566"), std::string("\"lastClockTime\":1234"),
+        std::string("\"extraWordsThisLevel\":3"), std::string("\"hiddenTotal\":2"),
+        std::string("\"dictionaryMatch\":3,\"shownText\":\"Tig\""),
+        std::string("\"maxWordLength\":6,\"boardRows\":4,\"boardColumns\":5,\"boardFirstColumn\":0"),
+        std::string("\"gameOverMessage\":\"Out of Time!\""), std::string("\"flyingGroups\":0,\"petals\":0"),
+        std::string("\"text\":\"cat\",\"state\":0,\"value\":0,\"path\":[[0,0],[0,0],[0,0]],"
+                    "\"hints\":[2,0,-1,-1],\"candidate\":0}"),
+        std::string("\"hints\":[0,3,1,-1],\"candidate\":1}")}) {
+    EXPECT_TRUE(has(json, part)) << part << "\n" << json;
+  }
 }
 
 }  // namespace
