@@ -36,6 +36,8 @@ struct FileTable {
   OpenFile records[kMaxOpenFiles];
   int count = 0;  // records 0 .. count-1 are in use
   char saveDirectory[kPathBufferSize] = {};
+  char playerFolder[kPathBufferSize] = {};
+  FileChangeHook changeHook = nullptr;
 };
 
 FileTable files;
@@ -49,12 +51,20 @@ bool mapPath(const char* name, uint8_t mode, char* path) {
   size_t nameLength = std::strlen(name);
   if (nameLength >= kPathBufferSize) return false;
   copyText(path, name);
+  const bool playerFile = (mode & kSaveAreaModes) && files.playerFolder[0] != '\0';
+  const char* folder = playerFile ? files.playerFolder : files.saveDirectory;
   if (mode & kSaveAreaModes) {
-    if (nameLength + std::strlen(files.saveDirectory) >= kPathBufferSize) return false;
-    prependText(path, files.saveDirectory);
+    if (nameLength + std::strlen(folder) >= kPathBufferSize) return false;
+    prependText(path, folder);
   }
   replaceText(path, "\\", "/");  // never grows, so it always fits
-  return platform().prependProgramDirectory(path, kPathBufferSize);
+  return playerFile || platform().prependProgramDirectory(path, kPathBufferSize);
+}
+
+// Tells the change hook that a file changed (when the change went through).
+bool noteChange(bool changed) {
+  if (changed && files.changeHook != nullptr) files.changeHook();
+  return changed;
 }
 
 OpenFile* findFile(FileHandle handle) {
@@ -108,6 +118,19 @@ bool setSaveDirectory(const char* path) {
 
 const char* saveDirectory() { return files.saveDirectory; }
 
+bool setPlayerFolder(const char* folder) {
+  if (folder == nullptr) return false;
+  const size_t length = strnlen(folder, kPathBufferSize);
+  if (length >= kPathBufferSize) return false;
+  if (length > 0 && (folder[0] != '/' || folder[length - 1] != '/')) return false;
+  copyText(files.playerFolder, folder);
+  return true;
+}
+
+const char* playerFolder() { return files.playerFolder; }
+
+void setFileChangeHook(FileChangeHook hook) { files.changeHook = hook; }
+
 FileHandle openFile(const char* name, uint8_t mode) {
   char path[kPathBufferSize];
   if (!mapPath(name, mode, path)) {
@@ -128,11 +151,12 @@ bool closeFile(FileHandle handle) {
   OpenFile* record = findFile(handle);
   if (record == nullptr) return false;
   const bool complete = !record->failed;
+  const bool written = (record->mode & kWritableModes) != 0;
   const bool closed = platform().platformClose(record->file);
   *record = files.records[files.count - 1];
   files.records[files.count - 1] = OpenFile{};
   --files.count;
-  return closed && complete;
+  return written ? noteChange(closed && complete) : closed && complete;
 }
 
 bool syncFile(FileHandle handle) {
@@ -207,12 +231,12 @@ bool replaceFile(const char* from, const char* to, uint8_t mode) {
   // the folder only makes it outlast a power cut, and some file systems
   // cannot, so its result does not undo the move.
   platform().platformSyncFolder(toPath);
-  return true;
+  return noteChange(true);
 }
 
 bool removeFile(const char* name, uint8_t mode) {
   char path[kPathBufferSize];
-  return mapPath(name, mode, path) && platform().platformRemove(path);
+  return mapPath(name, mode, path) && noteChange(platform().platformRemove(path));
 }
 
 void* loadWholeFile(const char* name, void* buffer, uint8_t mode) {
@@ -309,6 +333,8 @@ void fixLE16(void* bytes) {
 void resetFilesForTests() {
   closeAllFiles();
   files.saveDirectory[0] = '\0';
+  files.playerFolder[0] = '\0';
+  files.changeHook = nullptr;
 }
 
 }  // namespace tarsel

@@ -50,6 +50,17 @@ constexpr int kWriteTextBufferSize = 5000;
 bool setSaveDirectory(const char* path);
 // The current save directory ("" at start).
 const char* saveDirectory();
+// Puts the player's files in folder, an absolute path ending in '/' ("" for
+// none, the start value): names in the save area then map to folder + name,
+// in place of the program folder + save directory. False (old value kept)
+// when folder is null, relative, lacks the final '/' or has 256+ characters.
+bool setPlayerFolder(const char* folder);
+// The player folder ("" when none is set).
+const char* playerFolder();
+// Called after every change to a file that went through: a file opened for
+// writing closed complete, a file replaced, a file removed. Null for none.
+using FileChangeHook = void (*)();
+void setFileChangeHook(FileChangeHook hook);
 // Opens name with the mode byte; null when the path is refused, the table is
 // full or the platform cannot open it.
 FileHandle openFile(const char* name, uint8_t mode);
@@ -123,7 +134,8 @@ void putLE32(void* target, uint32_t value);
 // Turns two little-endian bytes in place into a native 16-bit value.
 void fixLE16(void* bytes);
 
-// Closes every file and drops the table and the save directory; tests only.
+// Closes every file and drops the table, the save directory, the player
+// folder and the change hook; tests only.
 void resetFilesForTests();
 
 }  // namespace tarsel
