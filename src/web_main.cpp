@@ -60,14 +60,21 @@ void flushIfWanted() {
 }
 
 // Ends the run as the desktop's main loop does (devices closed, the exit
-// hook saves), writes the files back and lets the page say so.
-void finish() {
+// hook saves), writes the files back and lets the page say so. A page that
+// is being left writes them in one committed step: the full flush first
+// reads what is stored, and would be lost with the page.
+void finish(bool leavingPage) {
   if (web.finished) return;
   web.finished = true;
   if (!web.host->virtualClock()) emscripten_cancel_main_loop();
   tarsel::stopDevices();
   tarsel::releaseApplication();
-  flushIfWanted();
+  if (leavingPage) {
+    web.flushWanted = false;
+    WebHost::flushSaveFolderNow();
+  } else {
+    flushIfWanted();
+  }
   WebHost::showClosed(static_cast<int>(tarsel::lastMessage().wParam));
 }
 
@@ -89,17 +96,17 @@ void animationFrame() {
     }
   }
   flushIfWanted();
-  if (!tarsel::running()) finish();
+  if (!tarsel::running()) finish(false);
 }
 
 // Leaving the page closes the game the way closing its window does, so a
-// game in progress and the settings are saved and written back.
+// game in progress and the settings are saved.
 const char* pageUnloading(int, const void*, void*) {
   if (web.started && !web.finished) {
     tarsel::requestQuit();
     while (tarsel::pumpMessage()) {
     }
-    finish();
+    finish(true);
   }
   return nullptr;  // no question to the player
 }
@@ -140,7 +147,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* meadowlex_web_script(const char* lin
     web.reply = "the line failed";
   }
   meadowlex::flushIfWanted();
-  if (web.started && !tarsel::running()) meadowlex::finish();
+  if (web.started && !tarsel::running()) meadowlex::finish(false);
   return web.reply.c_str();
 }
 

@@ -3,7 +3,8 @@
 // folder of the player's files. web_host.cpp declares these functions.
 //
 // For the page and its tests, Module gets:
-//   meadowlexAudio()    {state: 'none' | 'suspended' | 'running' | 'closed', played: clips started}
+//   meadowlexAudio()    {state: 'none' | 'suspended' | 'running' | 'closed', played: clips started,
+//                       context: the AudioContext or null}
 //   meadowlexSettled()  a promise that resolves once every flush asked for has been written
 //   onMeadowlexClosed   called (when the page sets it) with the exit code once the game has closed
 
@@ -32,7 +33,7 @@ mergeInto(LibraryManager.library, {
     element.addEventListener('contextmenu', function(event) { event.preventDefault(); });
     var state = meadowlexWeb;
     Module['meadowlexAudio'] = function() {
-      return {state: state.audio ? state.audio.state : 'none', played: state.played};
+      return {state: state.audio ? state.audio.state : 'none', played: state.played, context: state.audio};
     };
     Module['meadowlexSettled'] = function() {
       if (!state.flushing) return Promise.resolve();
@@ -203,6 +204,35 @@ mergeInto(LibraryManager.library, {
       var waiters = state.waiters;
       state.waiters = [];
       waiters.forEach(function(resolve) { resolve(); });
+    });
+  },
+
+  // Puts every file of the mounted folder into IndexedDB at once, for a page
+  // that is being left: the requests are queued and committed before this
+  // returns, where a full flush would first wait for a read of what is
+  // stored. Files removed since the last flush stay stored until the next.
+  web_flush_saves_now__deps: ['$meadowlexWeb', '$FS', '$IDBFS', 'web_flush_saves'],
+  web_flush_saves_now: function() {
+    var state = meadowlexWeb;
+    if (!state.saves) return;
+    var db = IDBFS.dbs[state.saves];
+    if (!db) {
+      _web_flush_saves();
+      return;
+    }
+    var mount = FS.lookupPath(state.saves).node.mount;
+    IDBFS.getLocalSet(mount, function(error, local) {
+      if (error) return;
+      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      Object.keys(local.entries).forEach(function(path) {
+        IDBFS.loadLocalEntry(path, function(error, entry) {
+          if (!error) store.put(entry, path);
+        });
+      });
+      // Committed now: waiting for the requests' answers would lose them
+      // with the page.
+      if (transaction.commit) transaction.commit();
     });
   },
 

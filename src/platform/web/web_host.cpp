@@ -23,6 +23,7 @@ void web_audio_reset(void);
 void web_audio_close(void);
 void web_mount_saves(const char* folder, void (*ready)(int ok));
 void web_flush_saves(void);
+void web_flush_saves_now(void);
 void web_closed(int code);
 }
 
@@ -60,6 +61,8 @@ WebHost::~WebHost() {
 void WebHost::mountSaveFolder(const char* folder, void (*ready)(int ok)) { web_mount_saves(folder, ready); }
 
 void WebHost::flushSaveFolder() { web_flush_saves(); }
+
+void WebHost::flushSaveFolderNow() { web_flush_saves_now(); }
 
 void WebHost::showClosed(int exitCode) { web_closed(exitCode); }
 

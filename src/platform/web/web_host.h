@@ -60,6 +60,9 @@ class WebHost : public Host {
   // Writes the mounted folder's changes back to IndexedDB; a flush asked for
   // while one is running follows it.
   static void flushSaveFolder();
+  // Queues every file of the folder for IndexedDB before returning, for a
+  // page that is being left (a full flush could not finish in time).
+  static void flushSaveFolderNow();
   // Tells the page that the game has closed (the page then says so).
   static void showClosed(int exitCode);
 
