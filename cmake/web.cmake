@@ -12,7 +12,8 @@ set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(WEB_CODE_FLAGS)
 if(MEADOWLEX_WEB_SIMD)
-  list(APPEND WEB_CODE_FLAGS -msimd128)
+  # -msse2 maps the drawing kernels' SSE2 build onto WebAssembly SIMD.
+  list(APPEND WEB_CODE_FLAGS -msimd128 -msse2)
 endif()
 
 # zlib for the image packs. Emscripten's own zlib is a port fetched from the

@@ -121,6 +121,13 @@ TEST(WebInputPixels, CanvasPixelsMatchTheScreenshotExpansion) {
   }
   EXPECT_EQ(rgba[4 * 0xFFFF], 255);
   EXPECT_EQ(rgba[4 * 0xFFFF + 1], 255);
+  // Counts that leave a tail after the groups of eight, at odd offsets.
+  for (size_t count : {1u, 7u, 9u, 15u, 17u}) {
+    std::vector<uint8_t> part(4 * count + 4, 0xAB);
+    expandFrameToRgba(all.data() + 4097, count, part.data());
+    EXPECT_TRUE(std::equal(part.begin(), part.begin() + 4 * count, rgba.begin() + 4 * 4097)) << count;
+    EXPECT_EQ(part[4 * count], 0xAB) << count;  // nothing written past the end
+  }
 }
 
 TEST(WebInputScale, CanvasScaleIsTheLargestWholeDeviceFactorThatFits) {

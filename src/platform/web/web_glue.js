@@ -11,7 +11,8 @@
 mergeInto(LibraryManager.library, {
   $meadowlexWeb: {
     context: null,     // the canvas's 2D context
-    image: null,       // ImageData of the logical size
+    image: null,       // ImageData over the frame's RGBA bytes
+    imageAt: 0,        // their address
     audio: null,       // the AudioContext
     resume: null,      // the listener that starts sound on the first tap or key
     sources: [],       // clips queued or playing
@@ -64,17 +65,24 @@ mergeInto(LibraryManager.library, {
     HEAPF64[(size >> 3) + 1] = window.innerHeight;
   },
 
+  // The ImageData lies over the frame's bytes in the module's memory, so
+  // nothing is copied on the way to the canvas (a grown memory is a new
+  // buffer and gets a new view).
   web_present__deps: ['$meadowlexWeb'],
   web_present: function(rgba, width, height, canvas) {
     var state = meadowlexWeb;
-    if (!state.context || state.image.width !== width || state.image.height !== height) {
+    if (!state.context) {
       var element = document.querySelector(UTF8ToString(canvas));
       if (!element) return;
       state.context = element.getContext('2d', {alpha: false});
-      state.image = state.context.createImageData(width, height);
     }
-    state.image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
-    state.context.putImageData(state.image, 0, 0);
+    var image = state.image;
+    if (!image || image.data.buffer !== HEAPU8.buffer || state.imageAt !== rgba || image.width !== width ||
+        image.height !== height) {
+      state.image = image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+      state.imageAt = rgba;
+    }
+    state.context.putImageData(image, 0, 0);
   },
 
   web_audio_open__deps: ['$meadowlexWeb'],

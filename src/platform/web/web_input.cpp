@@ -2,9 +2,14 @@
 #include "platform/web/web_input.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tarsel {
 
@@ -113,13 +118,33 @@ bool logicalPoint(const CanvasBox& box, double x, double y, int logicalWidth, in
 }
 
 void expandFrameToRgba(const uint16_t* pixels, size_t count, uint8_t* rgba) {
-  for (size_t i = 0; i < count; ++i) {
+  // The channel bytes land in memory order r, g, b, a as the words
+  // r | g << 8 | b << 16 | a << 24 of a little-endian machine (WebAssembly
+  // and x86 alike).
+  static_assert(std::endian::native == std::endian::little);
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Eight pixels a step (in the browser build on WebAssembly SIMD).
+  const __m128i low6 = _mm_set1_epi16(0x3F), low5 = _mm_set1_epi16(0x1F), alpha = _mm_set1_epi16(0xFF00);
+  for (; i + 8 <= count; i += 8) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+    const __m128i r = _mm_srli_epi16(p, 11);
+    const __m128i g = _mm_and_si128(_mm_srli_epi16(p, 5), low6);
+    const __m128i b = _mm_and_si128(p, low5);
+    const __m128i r8 = _mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2));
+    const __m128i g8 = _mm_or_si128(_mm_slli_epi16(g, 2), _mm_srli_epi16(g, 4));
+    const __m128i b8 = _mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2));
+    const __m128i redGreen = _mm_or_si128(r8, _mm_slli_epi16(g8, 8));
+    const __m128i blueAlpha = _mm_or_si128(b8, alpha);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rgba + 4 * i), _mm_unpacklo_epi16(redGreen, blueAlpha));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rgba + 4 * i + 16), _mm_unpackhi_epi16(redGreen, blueAlpha));
+  }
+#endif
+  for (; i < count; ++i) {
     const uint32_t p = pixels[i];
-    const uint32_t r = (p >> 8) & 0xF8, g = (p >> 3) & 0xFC, b = (p << 3) & 0xF8;
-    rgba[4 * i] = static_cast<uint8_t>(r | (r >> 5));
-    rgba[4 * i + 1] = static_cast<uint8_t>(g | (g >> 6));
-    rgba[4 * i + 2] = static_cast<uint8_t>(b | (b >> 5));
-    rgba[4 * i + 3] = 0xFF;
+    const uint32_t r = p >> 11, g = (p >> 5) & 0x3F, b = p & 0x1F;
+    const uint32_t word = ((r << 3) | (r >> 2)) | (((g << 2) | (g >> 4)) << 8) | (((b << 3) | (b >> 2)) << 16) | 0xFF000000u;
+    std::memcpy(rgba + 4 * i, &word, sizeof word);
   }
 }
 
