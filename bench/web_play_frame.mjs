@@ -46,28 +46,35 @@ async function nativeFrameMs() {
   return { ms: (Math.min(...rounds) - Math.min(...alone)) / FRAMES, screen: state.screen, board: state.board.join('') };
 }
 
-async function browserFrameMs(browser, url, { drawCanvas = true } = {}) {
+// The browser: the same lines through the page's script call. A round of
+// one long wait paints the canvas once; a round of one wait a frame paints
+// every frame, as the page's animation frames do.
+async function browserFrameMs(browser, url) {
   const context = await browser.newContext({ viewport: { width: 800, height: 1000 } });
   const game = await WebGame.open(context, url);
-  // Without the canvas's own work, what is left is the game's frame.
-  if (!drawCanvas) await game.page.evaluate(() => { CanvasRenderingContext2D.prototype.putImageData = () => {}; });
-  // The same lines as the native game gets, so both play the same level.
   await game.wait(3000);
   await game.script(tapLine(await game.state(), 'Play Game'));
   await game.wait(500);
   await game.script(tapLine(await game.state(), 'New Easy Game'));
   await game.wait(5000);
-  const best = [];
-  for (let round = 0; round < ROUNDS; ++round) {
-    best.push(await game.page.evaluate((ms) => {
+  const rounds = (perFrame) => game.page.evaluate(([ms, frames, rounds, perFrame]) => {
+    const times = [];
+    for (let round = 0; round < rounds; ++round) {
       const start = performance.now();
-      Module.ccall('meadowlex_web_script', 'string', ['string'], [`wait ${ms}`]);
-      return performance.now() - start;
-    }, PLAY_MS));
-  }
+      if (perFrame) {
+        for (let i = 0; i < frames; ++i) Module.ccall('meadowlex_web_script', 'string', ['string'], [`wait ${ms / frames}`]);
+      } else {
+        Module.ccall('meadowlex_web_script', 'string', ['string'], [`wait ${ms}`]);
+      }
+      times.push(performance.now() - start);
+    }
+    return Math.min(...times) / frames;
+  }, [PLAY_MS, FRAMES, ROUNDS, perFrame]);
+  const frameOnly = await rounds(false);
+  const painted = await rounds(true);
   const state = await game.state();
   await context.close();
-  return { ms: Math.min(...best) / FRAMES, screen: state.screen, board: state.board.join('') };
+  return { ms: frameOnly, painted, screen: state.screen, board: state.board.join('') };
 }
 
 const site = setting('MEADOWLEX_WEB_SITE');
@@ -85,10 +92,9 @@ const server = await serveFolder(site);
 const browser = await launchBrowser();
 const native = await nativeFrameMs();
 const web = await browserFrameMs(browser, server.url);
-const webGameOnly = await browserFrameMs(browser, server.url, { drawCanvas: false });
 await browser.close();
 await server.close();
 console.log(`play frame, native:  ${(native.ms * 1000).toFixed(1)} us (${native.screen}, board ${native.board})`);
 console.log(`play frame, browser: ${(web.ms * 1000).toFixed(1)} us (${web.screen}, board ${web.board})`);
-console.log(`  without putting it on the canvas: ${(webGameOnly.ms * 1000).toFixed(1)} us`);
-console.log(`browser / native:    ${(web.ms / native.ms).toFixed(2)} (${(webGameOnly.ms / native.ms).toFixed(2)} without the canvas)`);
+console.log(`  painted on the canvas every frame: ${(web.painted * 1000).toFixed(1)} us`);
+console.log(`browser / native:    ${(web.ms / native.ms).toFixed(2)} (${(web.painted / native.ms).toFixed(2)} painting every frame)`);

@@ -95,6 +95,7 @@ void animationFrame() {
       tarsel::runFrame();
     }
   }
+  web.host->paint();
   flushIfWanted();
   if (!tarsel::running()) finish(false);
 }
@@ -124,6 +125,7 @@ void startGame(int storageRead) {
     return;
   }
   web.started = true;
+  web.host->paint();
   flushIfWanted();
   emscripten_set_beforeunload_callback(nullptr, pageUnloading);
   if (!web.host->virtualClock()) emscripten_set_main_loop(animationFrame, 0, false);
@@ -146,6 +148,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* meadowlex_web_script(const char* lin
   } else if (!tarsel::runScriptLine(line != nullptr ? line : "", web.reply) && web.reply.empty()) {
     web.reply = "the line failed";
   }
+  if (web.started && !web.finished) web.host->paint();
   meadowlex::flushIfWanted();
   if (web.started && !tarsel::running()) meadowlex::finish(false);
   return web.reply.c_str();

@@ -260,7 +260,12 @@ uint8_t* WebHost::beginDraw() {
 }
 
 void WebHost::endDraw() {
-  if (!displayOpen_ || frame_.empty()) return;
+  if (displayOpen_ && !frame_.empty()) unpainted_ = true;
+}
+
+void WebHost::paint() {
+  if (!unpainted_ || !displayOpen_) return;
+  unpainted_ = false;
   expandFrameToRgba(frame_.data(), frame_.size(), rgba_.data());
   web_present(rgba_.data(), width_, height_, options_.canvas.c_str());
 }

@@ -4,8 +4,9 @@
 // that fits, with crisp (pixelated) pixels. Mouse and touch on the canvas are
 // the stylus, the keyboard gives the desktop host's virtual keys and the
 // characters typed, window focus and page visibility are the focus messages.
-// The frame buffer is a 16-bit 5-6-5 buffer owned here, expanded to RGBA and
-// put on the canvas when a draw ends. WebAudio stands behind the wave-output
+// The frame buffer is a 16-bit 5-6-5 buffer owned here; the last frame ended
+// is expanded to RGBA and put on the canvas once per animation frame (the
+// page shows no more often than that). WebAudio stands behind the wave-output
 // operations: clips play one after another at the device volume, and nothing
 // plays until the page's first tap or key lets the browser start sound.
 //
@@ -69,6 +70,9 @@ class WebHost : public Host {
   bool virtualClock() const { return options_.virtualClock; }
   // True while the page is shown (not a hidden tab or a minimised window).
   bool pageVisible() const { return visible_; }
+  // Puts the last frame ended on the canvas, unless it is there already;
+  // the program calls this once per animation frame and after a script.
+  void paint();
 
   uint32_t tickCount() override;
   void sleep(uint32_t ms) override;
@@ -115,6 +119,7 @@ class WebHost : public Host {
   int height_ = 0;
   bool displayOpen_ = false;
   bool suspended_ = false;
+  bool unpainted_ = false;      // a frame ended since the last paint
   bool focused_ = true;
   bool visible_ = true;
   uint32_t buttonsHeld_ = 0;     // bit 0 left, bit 1 right, pressed on the canvas
