@@ -12,6 +12,7 @@
 
 #include "app/lifecycle.h"
 #include "platform/headless/headless_host.h"
+#include "shell/game_hooks.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ fs::path makeProgramFolder() {
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
   const fs::path root = makeProgramFolder();
+  tarsel::installGameHooks(meadowlex::kGameHooks);
   for (auto _ : state) {
     tarsel::HeadlessHost host;
     host.setExecutablePath((root / "meadowlex").string());

@@ -11,6 +11,8 @@ option(MEADOWLEX_WEB_SIMD "Build the browser game with WebAssembly SIMD" ON)
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(WEB_CODE_FLAGS)
+# C++20 pieces the C++ library of this Emscripten lacks.
+set(WEB_CXX_COMPAT "SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/libcxx_compat.h")
 if(MEADOWLEX_WEB_SIMD)
   # -msse2 maps the drawing kernels' SSE2 build onto WebAssembly SIMD.
   list(APPEND WEB_CODE_FLAGS -msimd128 -msse2)
@@ -44,18 +46,20 @@ target_include_directories(web_zlib SYSTEM PUBLIC ${WEB_ZLIB_DIR})
 target_compile_options(web_zlib PRIVATE -w ${WEB_CODE_FLAGS})
 
 # The engine without the desktop host and the screenshots (libpng stays
-# out of the page), and the game.
+# out of the page), and the game. The desktop's program (src/program: its
+# command line and host choice) is not part of the page: src/web_main.cpp
+# stands in for it.
 file(GLOB_RECURSE WEB_TARSEL_SOURCES CONFIGURE_DEPENDS
   src/app/*.cpp src/storage/*.cpp src/gfx/*.cpp src/audio/*.cpp src/platform/*.cpp)
-list(FILTER WEB_TARSEL_SOURCES EXCLUDE REGEX "/src/platform/sdl/|/src/gfx/png_shot\\.cpp$|/src/app/program\\.cpp$")
+list(FILTER WEB_TARSEL_SOURCES EXCLUDE REGEX "/src/platform/sdl/|/src/gfx/png_shot\\.cpp$")
 add_library(tarsel STATIC ${WEB_TARSEL_SOURCES})
 target_include_directories(tarsel PUBLIC src)
-target_compile_options(tarsel PRIVATE ${WEB_CODE_FLAGS})
+target_compile_options(tarsel PRIVATE ${WEB_CODE_FLAGS} ${WEB_CXX_COMPAT})
 target_link_libraries(tarsel PUBLIC web_zlib)
 
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS src/shell/*.cpp src/game/*.cpp)
 add_library(meadowlex_game STATIC ${WEB_GAME_SOURCES})
-target_compile_options(meadowlex_game PRIVATE ${WEB_CODE_FLAGS})
+target_compile_options(meadowlex_game PRIVATE ${WEB_CODE_FLAGS} ${WEB_CXX_COMPAT})
 target_link_libraries(meadowlex_game PUBLIC tarsel)
 
 # The page. The data files go to /meadowlex/data, beside the program's
@@ -69,9 +73,7 @@ foreach(file ${WEB_DATA_FILES})
   list(APPEND WEB_PRELOAD "SHELL:--preload-file ${file}@/meadowlex/data/${name}")
 endforeach()
 add_executable(meadowlex src/web_main.cpp)
-target_compile_options(meadowlex PRIVATE ${WEB_CODE_FLAGS})
-# wasm-ld resolves archives in any order, so the two libraries that refer to
-# each other need no link group.
+target_compile_options(meadowlex PRIVATE ${WEB_CODE_FLAGS} ${WEB_CXX_COMPAT})
 target_link_libraries(meadowlex PRIVATE meadowlex_game tarsel)
 target_link_options(meadowlex PRIVATE
   -O2 ${WEB_CODE_FLAGS}

@@ -1,6 +1,6 @@
 // The program entry of the browser build: the page's options, the browser
-// host, the player's files in the browser's storage, and the main loop on the
-// browser's animation frames.
+// host, the game's hooks handed to the engine, the player's files in the
+// browser's storage, and the main loop on the browser's animation frames.
 //
 // The page passes "--virtual-clock" for tests: time then passes only while a
 // script line (`wait MS`, sent through meadowlex_web_script) runs frames, as
@@ -14,11 +14,14 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/game_hooks.h"
 #include "app/lifecycle.h"
 #include "app/script.h"
 #include "audio/sound.h"
+#include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/web/web_host.h"
+#include "shell/game_hooks.h"
 #include "shell/state_dump.h"
 #include "storage/files.h"
 
@@ -30,9 +33,11 @@ using tarsel::WebHost;
 
 // ---- constants ----
 
-// The IndexedDB-backed folder of the player's files.
+// The IndexedDB-backed folder of the player's files, and the program's path
+// in the page's file system (the build preloads the data to /meadowlex/data).
 constexpr const char* kSaveMount = "/saves";
 constexpr const char* kPlayerFolder = "/saves/";
+constexpr const char* kProgramPath = "/meadowlex/meadowlex";
 constexpr const char* kVirtualClockOption = "--virtual-clock";
 constexpr int kExitStartFailed = 1;
 
@@ -52,6 +57,13 @@ WebProgram web;
 // ---- internal helpers ----
 
 void wantFlush() { web.flushWanted = true; }
+
+// The game's configuration, then the player's files in the browser's
+// storage in place of the program folder's data/.
+void configureForThePage() {
+  gameConfigure();
+  tarsel::setSaveDirectory(kPlayerFolder);
+}
 
 void flushIfWanted() {
   if (!web.flushWanted) return;
@@ -115,8 +127,10 @@ const char* pageUnloading(int, const void*, void*) {
 void startGame(int storageRead) {
   if (storageRead == 0)
     std::fprintf(stderr, "meadowlex: the browser's storage could not be read; scores and settings last only while the page is open\n");
+  tarsel::GameHooks hooks = kGameHooks;
+  hooks.configure = configureForThePage;
+  tarsel::installGameHooks(hooks);
   tarsel::setHost(web.host);
-  tarsel::setPlayerFolder(kPlayerFolder);
   tarsel::setFileChangeHook(wantFlush);
   if (!tarsel::startApplication()) {
     std::fprintf(stderr, "meadowlex: start-up failed (display or game data could not be loaded)\n");
@@ -170,6 +184,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double meadowlex_web_frames() { return static_ca
 
 int main(int argc, char** argv) {
   tarsel::WebHostOptions options;
+  options.executablePath = meadowlex::kProgramPath;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], meadowlex::kVirtualClockOption) == 0) options.virtualClock = true;
     else std::fprintf(stderr, "meadowlex: ignoring unknown page option '%s'\n", argv[i]);

@@ -11,9 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/application.h"
 #include "platform/file_faults.h"
 #include "platform/host.h"
+#include "platform/program_folder.h"
 
 namespace tarsel {
 
@@ -180,7 +180,9 @@ bool LinuxPlatform::prependProgramDirectory(char* path, size_t capacity) {
   size_t folderLength = std::strlen(folder);
   size_t pathLength = strnlen(path, capacity);
   if (pathLength == capacity) return false;  // not terminated inside capacity
-  if (folderLength == 0 || pathLength == 0) return true;
+  // An absolute path (a save directory outside the program folder) is
+  // already whole.
+  if (folderLength == 0 || pathLength == 0 || path[0] == '/') return true;
   if (folderLength + pathLength + 1 > capacity) return false;
   std::memmove(path + folderLength, path, pathLength + 1);
   std::memcpy(path, folder, folderLength);

@@ -36,7 +36,6 @@ struct FileTable {
   OpenFile records[kMaxOpenFiles];
   int count = 0;  // records 0 .. count-1 are in use
   char saveDirectory[kPathBufferSize] = {};
-  char playerFolder[kPathBufferSize] = {};
   FileChangeHook changeHook = nullptr;
 };
 
@@ -51,14 +50,12 @@ bool mapPath(const char* name, uint8_t mode, char* path) {
   size_t nameLength = std::strlen(name);
   if (nameLength >= kPathBufferSize) return false;
   copyText(path, name);
-  const bool playerFile = (mode & kSaveAreaModes) && files.playerFolder[0] != '\0';
-  const char* folder = playerFile ? files.playerFolder : files.saveDirectory;
   if (mode & kSaveAreaModes) {
-    if (nameLength + std::strlen(folder) >= kPathBufferSize) return false;
-    prependText(path, folder);
+    if (nameLength + std::strlen(files.saveDirectory) >= kPathBufferSize) return false;
+    prependText(path, files.saveDirectory);
   }
   replaceText(path, "\\", "/");  // never grows, so it always fits
-  return playerFile || platform().prependProgramDirectory(path, kPathBufferSize);
+  return platform().prependProgramDirectory(path, kPathBufferSize);
 }
 
 // Tells the change hook that a file changed (when the change went through).
@@ -117,17 +114,6 @@ bool setSaveDirectory(const char* path) {
 }
 
 const char* saveDirectory() { return files.saveDirectory; }
-
-bool setPlayerFolder(const char* folder) {
-  if (folder == nullptr) return false;
-  const size_t length = strnlen(folder, kPathBufferSize);
-  if (length >= kPathBufferSize) return false;
-  if (length > 0 && (folder[0] != '/' || folder[length - 1] != '/')) return false;
-  copyText(files.playerFolder, folder);
-  return true;
-}
-
-const char* playerFolder() { return files.playerFolder; }
 
 void setFileChangeHook(FileChangeHook hook) { files.changeHook = hook; }
 
@@ -333,7 +319,6 @@ void fixLE16(void* bytes) {
 void resetFilesForTests() {
   closeAllFiles();
   files.saveDirectory[0] = '\0';
-  files.playerFolder[0] = '\0';
   files.changeHook = nullptr;
 }
 

@@ -8,7 +8,8 @@
 // Path rule: the name is copied into a 256-byte working buffer; modes with
 // FILE_SAVE_AREA, FILE_UPDATE or FILE_APPEND get the save directory in front
 // (when both are non-empty); every backslash becomes a slash; then the platform
-// puts the program folder in front. Names or mapped paths that do not fit the
+// puts the program folder in front (on Linux only of a relative path, so an
+// absolute save directory stands on its own). Names or mapped paths that do not fit the
 // buffer are refused (the open fails).
 //
 // Every write, flush, sync and close result is checked: a write that falls
@@ -50,13 +51,6 @@ constexpr int kWriteTextBufferSize = 5000;
 bool setSaveDirectory(const char* path);
 // The current save directory ("" at start).
 const char* saveDirectory();
-// Puts the player's files in folder, an absolute path ending in '/' ("" for
-// none, the start value): names in the save area then map to folder + name,
-// in place of the program folder + save directory. False (old value kept)
-// when folder is null, relative, lacks the final '/' or has 256+ characters.
-bool setPlayerFolder(const char* folder);
-// The player folder ("" when none is set).
-const char* playerFolder();
 // Called after every change to a file that went through: a file opened for
 // writing closed complete, a file replaced, a file removed. Null for none.
 using FileChangeHook = void (*)();
@@ -134,8 +128,8 @@ void putLE32(void* target, uint32_t value);
 // Turns two little-endian bytes in place into a native 16-bit value.
 void fixLE16(void* bytes);
 
-// Closes every file and drops the table, the save directory, the player
-// folder and the change hook; tests only.
+// Closes every file and drops the table, the save directory and the change
+// hook; tests only.
 void resetFilesForTests();
 
 }  // namespace tarsel

@@ -14,7 +14,7 @@
 #include "storage/memory.h"
 #include "storage/whole_file.h"
 #include "support/save_faults.h"
-#include "app/application.h"
+#include "platform/program_folder.h"
 
 using namespace tarsel;
 using storage_test::readDisk;
@@ -71,17 +71,16 @@ FileOperation failingStep;
 
 bool failTheStep(FileOperation operation) { return operation == failingStep; }
 
-// A player folder takes the save area out of the program folder: saved
-// names go to the folder itself, data names still go under the program folder.
-TEST_F(FilesTest, PlayerFolderHoldsTheSaveAreaOnly) {
+// An absolute save directory (the browser's storage, a player's folder
+// outside the program folder) stands on its own; data names still go under
+// the program folder.
+TEST_F(FilesTest, AbsoluteSaveDirectoryStandsOutsideTheProgramFolder) {
   const std::string player = (std::filesystem::current_path() / "player").string() + "/";
   std::filesystem::create_directory("player");
   std::filesystem::create_directories("program/data");
   writeDisk("program/data/pack.bin", std::string("data"));
   ASSERT_TRUE(setProgramDirectory((std::filesystem::current_path() / "program").string().c_str()));
-  ASSERT_TRUE(setSaveDirectory("data/"));
-  ASSERT_TRUE(setPlayerFolder(player.c_str()));
-  EXPECT_EQ(std::string(playerFolder()), player);
+  ASSERT_TRUE(setSaveDirectory(player.c_str()));
   FileHandle out = openFile("scores.bin", FILE_WRITE_SAVED);
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(writeBytes(out, "abc", 3), 3);
@@ -89,19 +88,10 @@ TEST_F(FilesTest, PlayerFolderHoldsTheSaveAreaOnly) {
   EXPECT_EQ(readDisk("player/scores.bin").size(), 3u);
   EXPECT_FALSE(std::filesystem::exists("program/data/scores.bin"));
   EXPECT_TRUE(fileExists("data/pack.bin", FILE_READ_DATA));
-  EXPECT_FALSE(fileExists("pack.bin", FILE_READ_SAVED));
   char path[kPathBufferSize];
   ASSERT_TRUE(mapFilePath("scores.bin", FILE_APPEND_SAVED, path));
   EXPECT_EQ(std::string(path), player + "scores.bin");
-  // Only an absolute folder ending in '/' that leaves room for a name is taken.
-  for (const std::string& bad : {std::string("player/"), std::string("/no/slash"), "/" + std::string(254, 'p') + "/"})
-    EXPECT_FALSE(setPlayerFolder(bad.c_str())) << bad;
-  EXPECT_FALSE(setPlayerFolder(nullptr));
-  EXPECT_EQ(std::string(playerFolder()), player);
-  // A name that does not fit behind the folder is refused, not cut.
-  ASSERT_TRUE(setPlayerFolder(("/" + std::string(200, 'p') + "/").c_str()));
-  EXPECT_EQ(openFile(std::string(60, 'n').c_str(), FILE_WRITE_SAVED), nullptr);
-  EXPECT_TRUE(setPlayerFolder(""));
+  ASSERT_TRUE(setSaveDirectory("data/"));
   ASSERT_TRUE(mapFilePath("scores.bin", FILE_READ_SAVED, path));
   EXPECT_EQ(std::string(path), std::string(programDirectory()) + "data/scores.bin");
   setProgramDirectory("");

@@ -220,9 +220,9 @@ export class WebGame {
   }
 
   // Waits until every flush the game asked for has been written.
-  async settled() { await this.page.evaluate(() => Module.meadowlexSettled()); }
+  async settled() { await this.page.evaluate(() => Module.tarselSettled()); }
 
-  async audio() { return this.page.evaluate(() => Module.meadowlexAudio()); }
+  async audio() { return this.page.evaluate(() => Module.tarselAudio()); }
 
   // The canvas as the page shows it, scaled back to the logical screen: every
   // block of scale x scale screenshot pixels must be one colour (crisp

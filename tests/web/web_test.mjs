@@ -194,7 +194,7 @@ test('on the page\'s clock, frames follow animation frames at the game\'s pace, 
   const game = await WebGame.open(context, server.url, { realClock: true });
   // A browser lets sound start only after a gesture (this one may have
   // granted it already: the page is suspended as a player's would be).
-  await game.page.evaluate(() => Module.meadowlexAudio().context.suspend());
+  await game.page.evaluate(() => Module.tarselAudio().context.suspend());
   assert.equal((await game.audio()).state, 'suspended');
 
   // 40 frames a second at most (a frame every 23 ms), whatever the display's rate.
@@ -208,7 +208,7 @@ test('on the page\'s clock, frames follow animation frames at the game\'s pace, 
   const play = await game.button('Play Game');
   await game.page.mouse.click(...(await game.pagePoint(play.x, play.y)));
   await game.page.waitForFunction(() => JSON.parse(UTF8ToString(Module._meadowlex_web_state())).screen === 'chooseLevel');
-  await game.page.waitForFunction(() => Module.meadowlexAudio().state === 'running');
+  await game.page.waitForFunction(() => Module.tarselAudio().state === 'running');
 
   const setHidden = (hidden) => game.page.evaluate((h) => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });

@@ -48,7 +48,7 @@ constexpr int32_t kFunctionKeys[] = {SDLK_F1, SDLK_F2, SDLK_F3, SDLK_F4,  SDLK_F
 
 // Lock file name from the class name: letters and digits kept, the rest '_'.
 std::string lockFileName(const char* className) {
-  std::string name = "meadowlex-";
+  std::string name = "tarsel-";
   for (const char* c = className; c != nullptr && *c != '\0' && name.size() < 64; ++c)
     name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
   return name + "-" + std::to_string(getuid()) + ".lock";

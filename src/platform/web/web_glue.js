@@ -3,13 +3,13 @@
 // folder of the player's files. web_host.cpp declares these functions.
 //
 // For the page and its tests, Module gets:
-//   meadowlexAudio()    {state: 'none' | 'suspended' | 'running' | 'closed', played: clips started,
+//   tarselAudio()    {state: 'none' | 'suspended' | 'running' | 'closed', played: clips started,
 //                       context: the AudioContext or null}
-//   meadowlexSettled()  a promise that resolves once every flush asked for has been written
-//   onMeadowlexClosed   called (when the page sets it) with the exit code once the game has closed
+//   tarselSettled()  a promise that resolves once every flush asked for has been written
+//   onTarselClosed   called (when the page sets it) with the exit code once the game has closed
 
 mergeInto(LibraryManager.library, {
-  $meadowlexWeb: {
+  $tarselWeb: {
     context: null,     // the canvas's 2D context
     image: null,       // ImageData over the frame's RGBA bytes
     imageAt: 0,        // their address
@@ -21,10 +21,10 @@ mergeInto(LibraryManager.library, {
     saves: '',         // the mounted folder
     flushing: false,
     flushAgain: false,
-    waiters: [],       // resolvers of meadowlexSettled
+    waiters: [],       // resolvers of tarselSettled
   },
 
-  web_canvas_setup__deps: ['$meadowlexWeb'],
+  web_canvas_setup__deps: ['$tarselWeb'],
   web_canvas_setup: function(canvas) {
     var element = document.querySelector(UTF8ToString(canvas));
     if (!element) return;
@@ -32,11 +32,11 @@ mergeInto(LibraryManager.library, {
     element.style.touchAction = 'none';
     // The right button completes a word; the page's menu would cover the game.
     element.addEventListener('contextmenu', function(event) { event.preventDefault(); });
-    var state = meadowlexWeb;
-    Module['meadowlexAudio'] = function() {
+    var state = tarselWeb;
+    Module['tarselAudio'] = function() {
       return {state: state.audio ? state.audio.state : 'none', played: state.played, context: state.audio};
     };
-    Module['meadowlexSettled'] = function() {
+    Module['tarselSettled'] = function() {
       if (!state.flushing) return Promise.resolve();
       return new Promise(function(resolve) { state.waiters.push(resolve); });
     };
@@ -68,9 +68,9 @@ mergeInto(LibraryManager.library, {
   // The ImageData lies over the frame's bytes in the module's memory, so
   // nothing is copied on the way to the canvas (a grown memory is a new
   // buffer and gets a new view).
-  web_present__deps: ['$meadowlexWeb'],
+  web_present__deps: ['$tarselWeb'],
   web_present: function(rgba, width, height, canvas) {
-    var state = meadowlexWeb;
+    var state = tarselWeb;
     if (!state.context) {
       var element = document.querySelector(UTF8ToString(canvas));
       if (!element) return;
@@ -85,9 +85,9 @@ mergeInto(LibraryManager.library, {
     state.context.putImageData(image, 0, 0);
   },
 
-  web_audio_open__deps: ['$meadowlexWeb'],
+  web_audio_open__deps: ['$tarselWeb'],
   web_audio_open: function() {
-    var state = meadowlexWeb;
+    var state = tarselWeb;
     if (state.audio) return 1;
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
@@ -109,9 +109,9 @@ mergeInto(LibraryManager.library, {
   // Queues a clip of PCM bytes (8-bit unsigned or 16-bit little-endian
   // signed, interleaved) after the clips already queued. Until the browser
   // lets sound start, clips are dropped rather than stored up.
-  web_audio_play__deps: ['$meadowlexWeb'],
+  web_audio_play__deps: ['$tarselWeb'],
   web_audio_play: function(data, bytes, bits, channels, rate, gain) {
-    var state = meadowlexWeb, audio = state.audio;
+    var state = tarselWeb, audio = state.audio;
     if (!audio) return 0;
     if (audio.state !== 'running') return 1;
     var frameBytes = (bits >> 3) * channels;
@@ -147,9 +147,9 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
-  web_audio_reset__deps: ['$meadowlexWeb'],
+  web_audio_reset__deps: ['$tarselWeb'],
   web_audio_reset: function() {
-    var state = meadowlexWeb;
+    var state = tarselWeb;
     state.sources.forEach(function(source) {
       try { source.stop(); } catch (e) {}
     });
@@ -157,9 +157,9 @@ mergeInto(LibraryManager.library, {
     state.queueEnd = 0;
   },
 
-  web_audio_close__deps: ['$meadowlexWeb', 'web_audio_reset'],
+  web_audio_close__deps: ['$tarselWeb', 'web_audio_reset'],
   web_audio_close: function() {
-    var state = meadowlexWeb;
+    var state = tarselWeb;
     if (!state.audio) return;
     _web_audio_reset();
     ['pointerdown', 'touchend', 'keydown'].forEach(function(name) {
@@ -171,7 +171,7 @@ mergeInto(LibraryManager.library, {
 
   // Mounts folder on IndexedDB and reads its files in; ready(1) once they are
   // there, ready(0) when the storage could not be read.
-  web_mount_saves__deps: ['$meadowlexWeb', '$FS', '$IDBFS'],
+  web_mount_saves__deps: ['$tarselWeb', '$FS', '$IDBFS'],
   web_mount_saves: function(folder, ready) {
     var path = UTF8ToString(folder);
     var done = function(ok) { {{{ makeDynCall('vi', 'ready') }}}(ok); };
@@ -179,22 +179,22 @@ mergeInto(LibraryManager.library, {
       FS.mkdirTree(path);
       FS.mount(IDBFS, {}, path);
     } catch (e) {
-      err('meadowlex: cannot mount ' + path + ': ' + e);
+      err('cannot mount ' + path + ': ' + e);
       done(0);
       return;
     }
-    meadowlexWeb.saves = path;
+    tarselWeb.saves = path;
     FS.syncfs(true, function(error) {
-      if (error) err('meadowlex: cannot read the saved files: ' + error);
+      if (error) err('cannot read the saved files: ' + error);
       done(error ? 0 : 1);
     });
   },
 
   // Writes the mounted folder back to IndexedDB; a flush asked for while one
   // runs follows it, so the last change is always written.
-  web_flush_saves__deps: ['$meadowlexWeb', '$FS'],
+  web_flush_saves__deps: ['$tarselWeb', '$FS'],
   web_flush_saves: function() {
-    var state = meadowlexWeb;
+    var state = tarselWeb;
     if (!state.saves) return;
     if (state.flushing) {
       state.flushAgain = true;
@@ -202,7 +202,7 @@ mergeInto(LibraryManager.library, {
     }
     state.flushing = true;
     FS.syncfs(false, function(error) {
-      if (error) err('meadowlex: cannot write the saved files: ' + error);
+      if (error) err('cannot write the saved files: ' + error);
       state.flushing = false;
       if (state.flushAgain) {
         state.flushAgain = false;
@@ -219,9 +219,9 @@ mergeInto(LibraryManager.library, {
   // that is being left: the requests are queued and committed before this
   // returns, where a full flush would first wait for a read of what is
   // stored. Files removed since the last flush stay stored until the next.
-  web_flush_saves_now__deps: ['$meadowlexWeb', '$FS', '$IDBFS', 'web_flush_saves'],
+  web_flush_saves_now__deps: ['$tarselWeb', '$FS', '$IDBFS', 'web_flush_saves'],
   web_flush_saves_now: function() {
-    var state = meadowlexWeb;
+    var state = tarselWeb;
     if (!state.saves) return;
     var db = IDBFS.dbs[state.saves];
     if (!db) {
@@ -245,6 +245,6 @@ mergeInto(LibraryManager.library, {
   },
 
   web_closed: function(code) {
-    if (Module['onMeadowlexClosed']) Module['onMeadowlexClosed'](code);
+    if (Module['onTarselClosed']) Module['onTarselClosed'](code);
   },
 });

@@ -43,7 +43,7 @@ namespace tarsel {
 struct WebHostOptions {
   bool virtualClock = false;          // time passes only when the program sleeps
   std::string canvas = "#screen";     // CSS selector of the page's canvas
-  std::string executablePath = "/meadowlex/meadowlex";  // its folder holds data/
+  std::string executablePath;         // the program's path; its folder holds data/
 };
 
 class WebHost : public Host {
