@@ -34,9 +34,12 @@ export function setting(name, fallback) {
 const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.data': 'application/octet-stream'};
 
-// Serves folder on 127.0.0.1 at a free port; {url, close()}.
+// Serves folder on 127.0.0.1 at a free port; {url, close()}. Throws when
+// the folder does not hold a built page.
 export async function serveFolder(folder) {
   const root = resolve(folder);
+  for (const name of ['index.html', 'meadowlex.js', 'meadowlex.wasm', 'meadowlex.data'])
+    if (!existsSync(join(root, name))) throw new Error(`${join(root, name)} is missing: build the page with scripts/web-build`);
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = normalize(join(root, path === '/' ? 'index.html' : path));
