@@ -179,12 +179,17 @@ bool pumpMessage() {
   return true;
 }
 
-void frameTick() {
+void runFrame() {
   if (!life.running) return;
-  uint32_t t0 = elapsedMs();
   beginSection(0, "!MainThread");
   if (installed.hooks.frame != nullptr) installed.hooks.frame();
   ++life.frameCount;
+}
+
+void frameTick() {
+  if (!life.running) return;
+  uint32_t t0 = elapsedMs();
+  runFrame();
   int32_t elapsed = static_cast<int32_t>(elapsedMs() - t0);
   while (framePeriod() > elapsed) {
     beginSection(1, "!MainThreadSync");

@@ -24,6 +24,9 @@ bool mainLoopPass();
 bool pumpMessage();
 // One frame: the frame hook, then padding with 1 ms sleeps to framePeriod.
 void frameTick();
+// One frame without the padding, for hosts that pace frames themselves (the
+// browser's animation frames cannot sleep).
+void runFrame();
 // Closes display and sound when the engine is started.
 void stopDevices();
 // The release sequence: exit hook (only after the assets loaded), touch

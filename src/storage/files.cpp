@@ -36,6 +36,7 @@ struct FileTable {
   OpenFile records[kMaxOpenFiles];
   int count = 0;  // records 0 .. count-1 are in use
   char saveDirectory[kPathBufferSize] = {};
+  FileChangeHook changeHook = nullptr;
 };
 
 FileTable files;
@@ -55,6 +56,12 @@ bool mapPath(const char* name, uint8_t mode, char* path) {
   }
   replaceText(path, "\\", "/");  // never grows, so it always fits
   return platform().prependProgramDirectory(path, kPathBufferSize);
+}
+
+// Tells the change hook that a file changed (when the change went through).
+bool noteChange(bool changed) {
+  if (changed && files.changeHook != nullptr) files.changeHook();
+  return changed;
 }
 
 OpenFile* findFile(FileHandle handle) {
@@ -108,6 +115,8 @@ bool setSaveDirectory(const char* path) {
 
 const char* saveDirectory() { return files.saveDirectory; }
 
+void setFileChangeHook(FileChangeHook hook) { files.changeHook = hook; }
+
 FileHandle openFile(const char* name, uint8_t mode) {
   char path[kPathBufferSize];
   if (!mapPath(name, mode, path)) {
@@ -128,11 +137,12 @@ bool closeFile(FileHandle handle) {
   OpenFile* record = findFile(handle);
   if (record == nullptr) return false;
   const bool complete = !record->failed;
+  const bool written = (record->mode & kWritableModes) != 0;
   const bool closed = platform().platformClose(record->file);
   *record = files.records[files.count - 1];
   files.records[files.count - 1] = OpenFile{};
   --files.count;
-  return closed && complete;
+  return written ? noteChange(closed && complete) : closed && complete;
 }
 
 bool syncFile(FileHandle handle) {
@@ -207,12 +217,12 @@ bool replaceFile(const char* from, const char* to, uint8_t mode) {
   // the folder only makes it outlast a power cut, and some file systems
   // cannot, so its result does not undo the move.
   platform().platformSyncFolder(toPath);
-  return true;
+  return noteChange(true);
 }
 
 bool removeFile(const char* name, uint8_t mode) {
   char path[kPathBufferSize];
-  return mapPath(name, mode, path) && platform().platformRemove(path);
+  return mapPath(name, mode, path) && noteChange(platform().platformRemove(path));
 }
 
 void* loadWholeFile(const char* name, void* buffer, uint8_t mode) {
@@ -309,6 +319,7 @@ void fixLE16(void* bytes) {
 void resetFilesForTests() {
   closeAllFiles();
   files.saveDirectory[0] = '\0';
+  files.changeHook = nullptr;
 }
 
 }  // namespace tarsel

@@ -51,6 +51,10 @@ constexpr int kWriteTextBufferSize = 5000;
 bool setSaveDirectory(const char* path);
 // The current save directory ("" at start).
 const char* saveDirectory();
+// Called after every change to a file that went through: a file opened for
+// writing closed complete, a file replaced, a file removed. Null for none.
+using FileChangeHook = void (*)();
+void setFileChangeHook(FileChangeHook hook);
 // Opens name with the mode byte; null when the path is refused, the table is
 // full or the platform cannot open it.
 FileHandle openFile(const char* name, uint8_t mode);
@@ -124,7 +128,8 @@ void putLE32(void* target, uint32_t value);
 // Turns two little-endian bytes in place into a native 16-bit value.
 void fixLE16(void* bytes);
 
-// Closes every file and drops the table and the save directory; tests only.
+// Closes every file and drops the table, the save directory and the change
+// hook; tests only.
 void resetFilesForTests();
 
 }  // namespace tarsel

@@ -169,6 +169,24 @@ TEST_F(Lifecycle, SlowFrameIsNotPaddedNorCompensated) {
   EXPECT_EQ(host.sleepCalls(), sleeps);
 }
 
+// The unpadded frame of self-pacing hosts: one game frame, counted, no sleep;
+// nothing once the application stopped.
+TEST_F(Lifecycle, RunFrameRunsOneFrameWithoutPadding) {
+  start();
+  const int frames = testgame::recorder().frames;
+  const uint64_t counted = frameCount();
+  const uint32_t before = host.tickCount();
+  const uint64_t sleeps = host.sleepCalls();
+  runFrame();
+  EXPECT_EQ(testgame::recorder().frames, frames + 1);
+  EXPECT_EQ(frameCount(), counted + 1);
+  EXPECT_EQ(host.tickCount(), before);
+  EXPECT_EQ(host.sleepCalls(), sleeps);
+  send(WM_CLOSE);
+  runFrame();
+  EXPECT_EQ(testgame::recorder().frames, frames + 1);
+}
+
 TEST_F(Lifecycle, TimeBaseWrapsAt2To32) {
   host.setTickCount(0xFFFFFFF0u);
   start();

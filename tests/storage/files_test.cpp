@@ -12,7 +12,9 @@
 #include "storage/disk.h"
 #include <cstring>
 #include "storage/memory.h"
+#include "storage/whole_file.h"
 #include "support/save_faults.h"
+#include "platform/program_folder.h"
 
 using namespace tarsel;
 using storage_test::readDisk;
@@ -63,6 +65,73 @@ TEST_F(FilesTest, SaveAreaModesUseTheSaveDirectory) {
   EXPECT_EQ(readDisk("save/out.bin").size(), 2u);
   EXPECT_TRUE(fileExists("out.bin", FILE_READ_SAVED));
   EXPECT_FALSE(fileExists("out.bin", FILE_READ_DATA));
+}
+
+FileOperation failingStep;
+
+bool failTheStep(FileOperation operation) { return operation == failingStep; }
+
+// An absolute save directory (the browser's storage, a player's folder
+// outside the program folder) stands on its own; data names still go under
+// the program folder.
+TEST_F(FilesTest, AbsoluteSaveDirectoryStandsOutsideTheProgramFolder) {
+  const std::string player = (std::filesystem::current_path() / "player").string() + "/";
+  std::filesystem::create_directory("player");
+  std::filesystem::create_directories("program/data");
+  writeDisk("program/data/pack.bin", std::string("data"));
+  ASSERT_TRUE(setProgramDirectory((std::filesystem::current_path() / "program").string().c_str()));
+  ASSERT_TRUE(setSaveDirectory(player.c_str()));
+  FileHandle out = openFile("scores.bin", FILE_WRITE_SAVED);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(writeBytes(out, "abc", 3), 3);
+  EXPECT_TRUE(closeFile(out));
+  EXPECT_EQ(readDisk("player/scores.bin").size(), 3u);
+  EXPECT_FALSE(std::filesystem::exists("program/data/scores.bin"));
+  EXPECT_TRUE(fileExists("data/pack.bin", FILE_READ_DATA));
+  char path[kPathBufferSize];
+  ASSERT_TRUE(mapFilePath("scores.bin", FILE_APPEND_SAVED, path));
+  EXPECT_EQ(std::string(path), player + "scores.bin");
+  ASSERT_TRUE(setSaveDirectory("data/"));
+  ASSERT_TRUE(mapFilePath("scores.bin", FILE_READ_SAVED, path));
+  EXPECT_EQ(std::string(path), std::string(programDirectory()) + "data/scores.bin");
+  setProgramDirectory("");
+}
+
+int fileChanges = 0;
+void countFileChange() { ++fileChanges; }
+
+// The change hook hears of every change that went through, and of nothing
+// else: reads, failed writes and failed removals stay silent.
+TEST_F(FilesTest, ChangeHookHearsOfCompletedChangesOnly) {
+  fileChanges = 0;
+  setFileChangeHook(countFileChange);
+  FileHandle out = openFile("kept.bin", FILE_WRITE);
+  ASSERT_NE(out, nullptr);
+  writeBytes(out, "abc", 3);
+  EXPECT_EQ(fileChanges, 0);
+  EXPECT_TRUE(closeFile(out));
+  EXPECT_EQ(fileChanges, 1);
+  FileHandle in = openFile("kept.bin", FILE_READ_DATA);
+  closeFile(in);
+  EXPECT_FALSE(removeFile("missing.bin", FILE_WRITE));
+  EXPECT_EQ(fileChanges, 1);
+  // A save through a temporary file: the temporary file closes, then replaces.
+  ASSERT_TRUE(saveWholeFile("whole.bin", FILE_WRITE, SAVE_PLAIN, "data", 4));
+  EXPECT_EQ(fileChanges, 3);
+  EXPECT_TRUE(removeFile("whole.bin", FILE_WRITE));
+  EXPECT_EQ(fileChanges, 4);
+  // A write that failed makes the close fail, and the hook stays silent.
+  out = openFile("broken.bin", FILE_WRITE);
+  failingStep = FileOperation::Write;
+  setFileFaultHook(failTheStep);
+  writeBytes(out, "abc", 3);
+  setFileFaultHook(nullptr);
+  EXPECT_FALSE(closeFile(out));
+  EXPECT_EQ(fileChanges, 4);
+  setFileChangeHook(nullptr);
+  out = openFile("quiet.bin", FILE_WRITE);
+  EXPECT_TRUE(closeFile(out));
+  EXPECT_EQ(fileChanges, 4);
 }
 
 TEST_F(FilesTest, BackslashesBecomeSlashesAndEmptySaveDirectoryIsPlain) {
@@ -218,10 +287,6 @@ TEST_F(FilesTest, WritesPastAFileSizeLimitAreReportedAsFailed) {
 // Each platform step that can fail reaches the caller: a failed write or
 // flush as a short count, and every failure in closeFile (and in syncFile
 // for all but the close itself).
-FileOperation failingStep;
-
-bool failTheStep(FileOperation operation) { return operation == failingStep; }
-
 TEST_F(FilesTest, EachFailedStepReachesTheCaller) {
   for (FileOperation step : {FileOperation::Write, FileOperation::Flush, FileOperation::Sync, FileOperation::Close}) {
     SCOPED_TRACE(static_cast<int>(step));
