@@ -372,6 +372,8 @@ TEST_F(HighScoresTest, DamagedFilesFallBackUntouched) {
   coded(manyTexts, "");
   manyTexts.push_back(255);  // 255 texts announced, 3 present
   for (int i = 0; i < 3; ++i) coded(manyTexts, "x");
+  // One signed copy: iterators into two separate temporaries made no range.
+  const Bytes signedValid = signedFile(valid);
   struct Case {
     const char* what;
     Bytes file;          // written as it stands
@@ -382,7 +384,7 @@ TEST_F(HighScoresTest, DamagedFilesFallBackUntouched) {
       {"empty file", {}, false, SCORES_BAD_TRAILER},
       {"32 bytes", Bytes(32, 7), false, SCORES_BAD_TRAILER},
       {"unsigned", valid, false, SCORES_BAD_TRAILER},
-      {"truncated after signing", Bytes(signedFile(valid).begin(), signedFile(valid).end() - 1), false,
+      {"truncated after signing", Bytes(signedValid.begin(), signedValid.end() - 1), false,
        SCORES_BAD_TRAILER},
       {"truncated inside an entry, signed", Bytes(valid.begin(), valid.begin() + firstEntry + 30), true,
        SCORES_DAMAGED},
