@@ -10,6 +10,7 @@
 
 #include "app/lifecycle.h"
 #include "platform/headless/headless_host.h"
+#include "shell/game_hooks.h"
 
 namespace bench {
 
@@ -38,6 +39,7 @@ inline std::filesystem::path makeProgramFolder(const char* name) {
 // Installs host as the program run from folder root and starts the game
 // through its real hooks; false when start-up failed.
 inline bool startGame(tarsel::HeadlessHost& host, const std::filesystem::path& root) {
+  tarsel::installGameHooks(meadowlex::kGameHooks);
   host.setExecutablePath((root / "meadowlex").string());
   tarsel::setHost(&host);
   tarsel::resetLifecycleState();

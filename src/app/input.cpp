@@ -4,9 +4,8 @@
 #include <array>
 #include <cstring>
 
-#include "app/application.h"
-#include "app/random.h"
-#include "gfx/display.h"
+#include "platform/clock.h"
+#include "storage/numbers.h"
 
 namespace tarsel {
 
@@ -14,6 +13,10 @@ namespace {
 
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
+// The display's default logical screen, until the window procedure passes
+// the current one.
+constexpr int32_t kDefaultPointerWidth = 320;
+constexpr int32_t kDefaultPointerHeight = 240;
 
 // Engine key n is pressed by virtual-key code keyCodes[n]. Return appears
 // twice (7 and the keypad Enter 78); translation keeps the last match.
@@ -69,6 +72,8 @@ struct InputState {
   uint32_t buttonPressTime[kPointerButtons] = {};
   int16_t pointerX = 0;
   int16_t pointerY = 0;
+  int32_t boundsWidth = kDefaultPointerWidth;
+  int32_t boundsHeight = kDefaultPointerHeight;
 };
 
 InputState input;
@@ -139,11 +144,16 @@ void characterTyped(uint32_t ch) {
   push(input.characters, InputEvent{static_cast<int32_t>(ch & 0xFF), 0, EVENT_PRESS, 0, 0, 0});
 }
 
+void setPointerBounds(int32_t width, int32_t height) {
+  input.boundsWidth = width;
+  input.boundsHeight = height;
+}
+
 // Window coordinates are logical screen coordinates: the window has the
 // logical size, so only clamping applies.
 void pointerMoved(int x, int y) {
-  input.pointerX = static_cast<int16_t>(clampInt(x, 0, maxInt(1, screenWidth()) - 1));
-  input.pointerY = static_cast<int16_t>(clampInt(y, 0, maxInt(1, screenHeight()) - 1));
+  input.pointerX = static_cast<int16_t>(clampInt(x, 0, maxInt(1, input.boundsWidth) - 1));
+  input.pointerY = static_cast<int16_t>(clampInt(y, 0, maxInt(1, input.boundsHeight) - 1));
 }
 
 void pointerDown(int button) {

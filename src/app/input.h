@@ -62,7 +62,10 @@ void keyDown(uint32_t virtualKey);
 void keyUp(uint32_t virtualKey);
 // Queues a character (the low byte of ch).
 void characterTyped(uint32_t ch);
-// Sets the pointer position, clamped to the logical screen of the display.
+// Sets the size of the logical screen the pointer stays on (320 x 240 until
+// set; a size below 1 counts as 1).
+void setPointerBounds(int32_t width, int32_t height);
+// Sets the pointer position, clamped to the pointer bounds.
 void pointerMoved(int x, int y);
 // Queues a press of button (0..6) at the pointer position.
 void pointerDown(int button);

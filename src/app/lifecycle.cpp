@@ -1,6 +1,6 @@
 // The application's lifecycle: start-up, window procedure, message pump, main
 // loop with frame pacing, and the release sequence. This is the only engine
-// file that calls the game's hooks.
+// file that calls the game's hooks, through the record the program installed.
 #include "app/lifecycle.h"
 
 #include <cstdlib>
@@ -37,6 +37,13 @@ struct LifecycleState {
 
 LifecycleState life;
 
+// Installed by the program's entry; a lifecycle reset keeps them.
+struct HookState {
+  GameHooks hooks;
+};
+
+HookState installed;
+
 // Runs at process exit, after the entry returned: releases what the normal
 // path left started.
 void releaseAtExit() {
@@ -51,9 +58,11 @@ void closeApplication() {
   life.running = false;
 }
 
-// Pointer messages carry x in the low and y in the high 16 bits, signed.
+// Pointer messages carry x in the low and y in the high 16 bits, signed; the
+// pointer stays on the logical screen of the moment.
 void movePointerFrom(int32_t lParam) {
   uint32_t bits = static_cast<uint32_t>(lParam);
+  setPointerBounds(screenWidth(), screenHeight());
   pointerMoved(static_cast<int16_t>(bits & 0xFFFF), static_cast<int16_t>(bits >> 16));
 }
 
@@ -75,13 +84,13 @@ bool startApplication() {
   setAppNames(kDefaultTitle, kDefaultClassName);
   initialiseHostState();
   startTimeBase();
-  meadowlex::gameConfigure();
+  if (installed.hooks.configure != nullptr) installed.hooks.configure();
   life.engineStarted = true;
   memoryStartup();
   if (soundEnabled()) openSound();  // a silent game is fine
   if (!initGraphics()) return failStartup();
   if (regionCount() > 0) allocateRegions();  // a failed table just stays absent
-  if (!meadowlex::gameLoadAssets()) return failStartup();
+  if (installed.hooks.loadAssets != nullptr && !installed.hooks.loadAssets()) return failStartup();
   life.assetsLoaded = true;
   return true;
 }
@@ -98,8 +107,7 @@ void releaseApplication() {
   life.released = true;
   // Before the assets loaded the game's state is not the stored state, so
   // saving it would overwrite the player's files with defaults.
-  ExitHook hook = exitHook();
-  if (hook != nullptr && life.assetsLoaded) hook();
+  if (installed.hooks.exit != nullptr && life.assetsLoaded) installed.hooks.exit();
   freeRegions();
   closeAllFiles();
   releaseAllBlocks();
@@ -171,7 +179,7 @@ void frameTick() {
   if (!life.running) return;
   uint32_t t0 = elapsedMs();
   beginSection(0, "!MainThread");
-  meadowlex::gameFrame();
+  if (installed.hooks.frame != nullptr) installed.hooks.frame();
   ++life.frameCount;
   int32_t elapsed = static_cast<int32_t>(elapsedMs() - t0);
   while (framePeriod() > elapsed) {
@@ -199,6 +207,10 @@ int runApplication() {
   runMainLoop();
   return static_cast<int>(life.lastMessage.wParam);
 }
+
+void installGameHooks(const GameHooks& hooks) { installed.hooks = hooks; }
+
+void setExitHook(ExitHook hook) { installed.hooks.exit = hook; }
 
 bool running() { return life.running; }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "app/game_hooks.h"
 #include "platform/host.h"
 
 namespace tarsel {
@@ -21,7 +22,7 @@ void runMainLoop();
 bool mainLoopPass();
 // Takes and dispatches one message; false when none or not running.
 bool pumpMessage();
-// One frame: gameFrame, then padding with 1 ms sleeps to framePeriod.
+// One frame: the frame hook, then padding with 1 ms sleeps to framePeriod.
 void frameTick();
 // Closes display and sound when the engine is started.
 void stopDevices();
@@ -35,14 +36,14 @@ int32_t windowProc(uint32_t id, uint32_t wParam, int32_t lParam);
 bool running();
 // True between start-up step 5 and stopDevices.
 bool engineStarted();
-// True once gameLoadAssets has returned true.
+// True once the asset hook has returned true (or there is none).
 bool assetsLoaded();
 // Frames run since start-up.
 uint64_t frameCount();
 // The message most recently taken from the queue.
 Message lastMessage();
 
-// Back to the static-construction state (tests).
+// Back to the static-construction state (tests); the installed hooks stay.
 void resetLifecycleState();
 
 }  // namespace tarsel

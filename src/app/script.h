@@ -2,7 +2,8 @@
 // Input commands post the window messages a real device would send; `wait`
 // runs main-loop passes until the time has passed (under the headless host
 // the frame pacing's sleeps advance the virtual clock). More commands (a
-// screenshot, a state dump) are added to the command table by the program.
+// screenshot from the program, a state dump from the game) are added to the
+// command table by those who provide them.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/rect.h"
+#include "gfx/rect.h"
 
 namespace tarsel {
 

@@ -11,6 +11,8 @@
 
 namespace tarsel {
 
+namespace {
+
 // --- constants ---
 
 constexpr uint32_t kCountBytes = 4;
@@ -29,7 +31,8 @@ struct ArchiveReader {
 
 // --- module state ---
 
-static SoundArchive gameArchive;
+// The program's one sound archive.
+SoundArchive programArchive;
 
 // --- internal helpers ---
 
@@ -71,9 +74,11 @@ bool readDirectory(ArchiveReader& in, SoundArchive& out, uint64_t& sum) {
   return sum <= std::numeric_limits<uint32_t>::max();
 }
 
+}  // namespace
+
 // --- operations ---
 
-SoundArchive& soundArchive() { return gameArchive; }
+SoundArchive& soundArchive() { return programArchive; }
 
 bool readSoundArchive(SoundArchive& archive, const uint8_t* bytes, uint32_t length) {
   if (bytes == nullptr || length < kCountBytes) return false;

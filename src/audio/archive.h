@@ -29,7 +29,9 @@ struct SoundArchive {
   uint32_t offsets[kMaxArchiveMembers] = {};
 };
 
-// The game's one sound archive.
+// The program's one sound archive: the game opens it at start-up and binds
+// its sounds from it. The data area is a memory block, freed by
+// closeSoundArchive or by the release sweep at exit.
 SoundArchive& soundArchive();
 
 // Reads the archive file at path (data-folder relative, read mode 0) into

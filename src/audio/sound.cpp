@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
-#include "app/application.h"
 #include "audio/wave.h"
+#include "platform/clock.h"
 #include "platform/host.h"
 #include "storage/memory.h"
 
 namespace tarsel {
+
+namespace {
 
 // --- constants ---
 
@@ -31,7 +33,7 @@ struct SoundTable {
   SoundSlot slots[kSoundSlotCount];
 };
 
-static SoundTable sounds;
+SoundTable sounds;
 
 // --- internal helpers ---
 
@@ -99,6 +101,8 @@ void fillSlot(SoundSlot& slot, const DecodedWave& wave) {
   slot.samples = wave.samples;
   slot.loaded = true;
 }
+
+}  // namespace
 
 // --- operations ---
 

@@ -9,6 +9,8 @@
 
 namespace tarsel {
 
+namespace {
+
 // --- constants ---
 
 constexpr uint32_t kFirstChunkOffset = 12;   // after "RIFF", size, "WAVE"
@@ -208,6 +210,8 @@ bool copyPcm(const uint8_t* image, const Chunk& data, DecodedWave& out) {
   out.dataBytes = data.size;
   return true;
 }
+
+}  // namespace
 
 // --- operations ---
 

@@ -1,6 +1,7 @@
 #include "game/board.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 
@@ -53,10 +54,57 @@ constexpr Offset kInitialNeighbours[kNeighbourCount] = {
 };
 
 constexpr int kMaxStartTries = 32;
+// Draws of one try from a random cell (its column, then its row).
+constexpr int kDrawsPerTry = 2;
+// Words are laid on a copy of the letters with a border of cells without a
+// flower around it, so that a walk needs no bounds checks: cell (x, y) is
+// grid[(x + 1) * kGridSide + y + 1], and a neighbour is a fixed step away.
+constexpr int kGridSide = kBoardSize + 2;
+constexpr int kGridCells = kGridSide * kGridSide;
 constexpr int kRandomStartWords = 4;
 // Seeds of one clock reading are spread by this step so that passes which
 // read the same clock still draw different words.
 constexpr int32_t kSeedSpread = 7919;
+
+// --- types ---
+
+// The board as word laying sees it, read once and kept while no word is laid:
+// the letters on the bordered grid, the neighbour table as grid steps, the
+// board cells (bit x * 5 + y, so that ascending bits run columns outer, rows
+// inner) of each letter and of the flowers without one, and what is known of
+// walks from each cell: the walk of a word that failed at letter f fails for
+// every word with the same first f + 1 letters, as the greedy walk's first
+// f + 1 steps depend on nothing else.
+// The same holds for a whole word: when every walk it was tried with fails,
+// each within its first P letters, any word with the same first P letters
+// fails too (rejectedLength P, 0 for none). The random draws that failing
+// tries would make are counted and made in one go before the next draw.
+struct LayingBoard {
+  char grid[kGridCells];
+  int steps[kNeighbourCount];
+  uint32_t cellsOfLetter[kAlphabetSize];
+  uint32_t emptyCells;
+  uint32_t nextLetters[kGridCells];  // letters a walk can take from a cell (all beside an empty one)
+  int8_t failedAt[kGridCells];    // letter index the last failed walk stopped at, or -1
+  uint64_t failedText[kGridCells];  // that walk's text up to and including that letter
+  int rejectedLength;
+  uint64_t rejectedText;
+  uint32_t pendingDraws;
+};
+
+// A word being laid: its text, length and its letters as a zero-padded key.
+struct Candidate {
+  const char* text;
+  int length;
+  uint64_t key;
+};
+
+// One walk's cells in path order and what they held before it.
+struct Walk {
+  int cells[kMaxWordLetters];
+  char before[kMaxWordLetters];
+  int length;
+};
 
 // --- module state ---
 
@@ -79,10 +127,37 @@ BoardModule board = makeBoardModule();
 
 char& letterAt(GameState& game, int x, int y) { return reinterpret_cast<char&>(game.cells[x][y].letter); }
 
-bool isPlainWord(const char* text) {
-  const size_t length = strnlen(text, kMaxWordLetters + 1);
-  if (length == 0 || length > static_cast<size_t>(kMaxWordLetters)) return false;
-  return std::all_of(text, text + length, [](char c) { return c >= 'a' && c <= 'z'; });
+// Length of a text of 1 to 8 letters a to z, or 0 for any other text.
+int plainTextLength(const char* text) {
+  for (int i = 0; i <= kMaxWordLetters; ++i) {
+    if (text[i] == 0) return i;
+    if (text[i] < 'a' || text[i] > 'z') return 0;
+  }
+  return 0;
+}
+
+// text as a candidate for laying; false when it is not a plain word.
+bool makeCandidate(const char* text, Candidate& candidate) {
+  candidate.text = text;
+  candidate.length = plainTextLength(text);
+  candidate.key = 0;
+  std::memcpy(&candidate.key, text, static_cast<size_t>(candidate.length));
+  return candidate.length > 0;
+}
+
+// Dictionary entry index as a candidate, from what the word lists' index
+// knows of it (an entry is stored zero-padded, so its first 8 bytes are the key).
+bool makeCandidate(int32_t entry, Candidate& candidate) {
+  candidate.text = wordAt(entry);
+  candidate.length = plainWordLength(entry);
+  candidate.key = 0;
+  if (candidate.length > 0) std::memcpy(&candidate.key, candidate.text, sizeof candidate.key);
+  return candidate.length > 0;
+}
+
+// The key's first count letters (1 to 8).
+uint64_t keyPrefix(uint64_t key, int count) {
+  return count >= kMaxWordLetters ? key : key & ((uint64_t{1} << (8 * count)) - 1);
 }
 
 // Every pass reseeds from the clock. Under a clock that has not moved since
@@ -109,10 +184,160 @@ void shuffleNeighbours() {
   }
 }
 
-void restoreLetters(GameState& game, const int8_t (&saved)[kBoardSize][kBoardSize]) {
+int gridCell(int x, int y) { return (x + 1) * kGridSide + y + 1; }
+
+// Grid cell of board cell bit (x * 5 + y).
+int gridCellOfBit(int bit) { return gridCell(bit / kBoardSize, bit % kBoardSize); }
+
+LayingBoard readBoard(const GameState& game) {
+  LayingBoard laying{};
+  std::fill(std::begin(laying.grid), std::end(laying.grid), kNoFlower);
+  std::fill(std::begin(laying.failedAt), std::end(laying.failedAt), static_cast<int8_t>(-1));
   for (int x = 0; x < kBoardSize; ++x) {
-    for (int y = 0; y < kBoardSize; ++y) game.cells[x][y].letter = saved[x][y];
+    for (int y = 0; y < kBoardSize; ++y) {
+      const char letter = static_cast<char>(game.cells[x][y].letter);
+      const uint32_t bit = 1u << (x * kBoardSize + y);
+      laying.grid[gridCell(x, y)] = letter;
+      if (letter == 0) laying.emptyCells |= bit;
+      if (letter >= 'a' && letter <= 'z') laying.cellsOfLetter[letter - 'a'] |= bit;
+    }
   }
+  for (int d = 0; d < kNeighbourCount; ++d) {
+    laying.steps[d] = board.neighbours[d].dx * kGridSide + board.neighbours[d].dy;
+  }
+  for (int x = 0; x < kBoardSize; ++x) {
+    for (int y = 0; y < kBoardSize; ++y) {
+      const int cell = gridCell(x, y);
+      uint32_t& letters = laying.nextLetters[cell];
+      for (int d = 1; d < kNeighbourCount; ++d) {
+        const char held = laying.grid[cell + laying.steps[d]];
+        if (held == 0) letters = ~0u;
+        if (held >= 'a' && held <= 'z') letters |= 1u << (held - 'a');
+      }
+    }
+  }
+  return laying;
+}
+
+void writeBoard(GameState& game, const LayingBoard& laying) {
+  for (int x = 0; x < kBoardSize; ++x) {
+    for (int y = 0; y < kBoardSize; ++y) game.cells[x][y].letter = static_cast<int8_t>(laying.grid[gridCell(x, y)]);
+  }
+}
+
+void undoWalk(LayingBoard& laying, const Walk& walk) {
+  for (int i = walk.length - 1; i >= 0; --i) laying.grid[walk.cells[i]] = walk.before[i];
+}
+
+// The greedy walk of a word from grid cell start: each letter goes to the
+// first cell in neighbour order that is empty or holds that letter, and is
+// marked '0' + i there. On success the markers stay; on failure the grid is
+// as before, and the failure is remembered for the start cell.
+bool walkPath(LayingBoard& laying, int start, const Candidate& word, Walk& walk) {
+  const int8_t failed = laying.failedAt[start];
+  if (failed >= 0 && keyPrefix(word.key, failed + 1) == laying.failedText[start]) return false;
+  walk.length = 0;
+  // A walk whose first letter stays on the start cell fails at once when no
+  // neighbour is empty or holds the second letter.
+  const char startHeld = laying.grid[start];
+  if ((startHeld == 0 || startHeld == word.text[0]) && word.length > 1 &&
+      (laying.nextLetters[start] >> (word.text[1] - 'a') & 1u) == 0) {
+    laying.failedAt[start] = 1;
+    laying.failedText[start] = keyPrefix(word.key, 2);
+    return false;
+  }
+  int at = start;
+  int d = 0;
+  while (d < kNeighbourCount) {
+    const int i = walk.length;
+    if (i == word.length) return true;
+    const int next = at + laying.steps[d];
+    const char held = laying.grid[next];
+    if (held == 0 || held == word.text[i]) {
+      walk.cells[i] = next;
+      walk.before[i] = held;
+      laying.grid[next] = static_cast<char>('0' + i);
+      ++walk.length;
+      at = next;
+      d = 0;
+    } else {
+      ++d;
+    }
+  }
+  undoWalk(laying, walk);
+  laying.failedAt[start] = static_cast<int8_t>(walk.length);
+  laying.failedText[start] = keyPrefix(word.key, walk.length + 1);
+  return false;
+}
+
+// Makes the draws of the failed tries counted so far.
+void settleDraws(LayingBoard& laying) {
+  tarsel::skipRandom(laying.pendingDraws);
+  laying.pendingDraws = 0;
+}
+
+// The tries from random cells, up to 32 with two draws each but the first at
+// (0, 0). The board is the same at every try, so a cell's walk always ends
+// the same way: a cell holding the first letter has failed already, and each
+// empty cell is walked once here. When no empty cell can start the word, no
+// try can succeed, and the draws the tries would make are skipped in one go.
+// Whether some try may succeed is told in anyStart.
+bool layFromRandomStart(LayingBoard& laying, const Candidate& word, bool& anyStart) {
+  bool startsWord[kGridCells] = {};
+  anyStart = false;
+  Walk walk{};
+  for (uint32_t cells = laying.emptyCells; cells != 0; cells &= cells - 1) {
+    const int cell = gridCellOfBit(std::countr_zero(cells));
+    if (!walkPath(laying, cell, word, walk)) continue;
+    undoWalk(laying, walk);
+    startsWord[cell] = anyStart = true;
+  }
+  if (!anyStart) {
+    laying.pendingDraws += kDrawsPerTry * (kMaxStartTries - 1);
+    return false;
+  }
+  settleDraws(laying);
+  for (int attempt = 0; attempt < kMaxStartTries; ++attempt) {
+    int x = 0;
+    int y = 0;
+    if (attempt > 0) {
+      x = tarsel::randomRange(0, kBoardSize - 1);
+      y = tarsel::randomRange(0, kBoardSize - 1);
+    }
+    if (startsWord[gridCell(x, y)]) return walkPath(laying, gridCell(x, y), word, walk);
+  }
+  return false;
+}
+
+// Remembers a word none of whose walks succeeded: the longest prefix any of
+// them needed to fail.
+void rejectWord(LayingBoard& laying, const Candidate& word, uint32_t startCells) {
+  int length = 0;
+  for (uint32_t cells = startCells; cells != 0; cells &= cells - 1) {
+    length = std::max(length, laying.failedAt[gridCellOfBit(std::countr_zero(cells))] + 1);
+  }
+  laying.rejectedLength = length;
+  laying.rejectedText = keyPrefix(word.key, length);
+}
+
+// layWord on a laying board: the cells holding the first letter in column
+// order, then the random tries while some flower is empty.
+bool layOnBoard(LayingBoard& laying, const Candidate& word) {
+  const uint32_t firstLetterCells = laying.cellsOfLetter[word.text[0] - 'a'];
+  const bool randomTries = laying.emptyCells != 0;
+  if (laying.rejectedLength > 0 && keyPrefix(word.key, laying.rejectedLength) == laying.rejectedText) {
+    if (randomTries) laying.pendingDraws += kDrawsPerTry * (kMaxStartTries - 1);
+    return false;
+  }
+  Walk walk{};
+  for (uint32_t cells = firstLetterCells; cells != 0; cells &= cells - 1) {
+    if (walkPath(laying, gridCellOfBit(std::countr_zero(cells)), word, walk)) return true;
+  }
+  bool anyStart = false;
+  if (randomTries && layFromRandomStart(laying, word, anyStart)) return true;
+  // An empty cell that starts the word but that no try hit is no failed walk.
+  if (!anyStart) rejectWord(laying, word, firstLetterCells | laying.emptyCells);
+  return false;
 }
 
 void swapSlots(GameState& game, int a, int b) {
@@ -181,78 +406,53 @@ int chooseWords(int minLength) {
   // Words of one or two letters could never get their hints drawn.
   minLength = std::max(minLength, kMinHiddenWordLength);
   const int32_t commonCount = dictionary().commonCount;
+  // The board changes only when a word is laid; it is read again after each.
+  LayingBoard laying = readBoard(game);
   int32_t cursor = 0;
   while (game.hiddenTotal < kMaxHiddenWords && cursor < commonCount) {
     const bool randomStart = game.hiddenTotal < kRandomStartWords;
+    if (randomStart) settleDraws(laying);
     const int32_t entry = randomStart ? drawRandomWord(minLength, game.maxWordLength)
                                       : nextFreeWord(cursor, minLength, game.maxWordLength);
     // No free word of these lengths is left at all: nothing more can be laid.
     if (randomStart && entry < 0) break;
-    const char* text = wordAt(entry);
-    if (entry >= 0 && layWord(text)) {
-      markWordUsed(text);
-      std::memcpy(game.wordText[game.hiddenTotal], text, kWordTextCapacity);
-      commitWord(text);
+    Candidate word{};
+    if (entry >= 0 && makeCandidate(entry, word) && layOnBoard(laying, word)) {
+      settleDraws(laying);
+      writeBoard(game, laying);
+      markWordUsed(word.text);
+      std::memcpy(game.wordText[game.hiddenTotal], word.text, kWordTextCapacity);
+      commitWord(word.text);
       ++game.hiddenTotal;
+      laying = readBoard(game);
     }
     ++cursor;
   }
+  settleDraws(laying);
   return game.hiddenTotal;
 }
 
 bool layWord(const char* text) {
-  if (!isPlainWord(text)) return false;
+  Candidate word{};
+  if (!makeCandidate(text, word)) return false;
   GameState& game = gameState();
-  int8_t saved[kBoardSize][kBoardSize];
-  int emptyCells = 0;
-  for (int x = 0; x < kBoardSize; ++x) {
-    for (int y = 0; y < kBoardSize; ++y) {
-      saved[x][y] = game.cells[x][y].letter;
-      if (saved[x][y] == 0) ++emptyCells;
-    }
-  }
-  for (int x = 0; x < kBoardSize; ++x) {
-    for (int y = 0; y < kBoardSize; ++y) {
-      if (letterAt(game, x, y) != text[0]) continue;
-      if (tracePath(x, y, text)) return true;
-      restoreLetters(game, saved);
-    }
-  }
-  if (emptyCells == 0) return false;
-  for (int attempt = 0; attempt < kMaxStartTries; ++attempt) {
-    int x = 0;
-    int y = 0;
-    if (attempt > 0) {
-      x = tarsel::randomRange(0, kBoardSize - 1);
-      y = tarsel::randomRange(0, kBoardSize - 1);
-    }
-    const char start = letterAt(game, x, y);
-    if (start != text[0] && start != 0) continue;
-    if (tracePath(x, y, text)) return true;
-    restoreLetters(game, saved);
-  }
-  return false;
+  LayingBoard laying = readBoard(game);
+  const bool laid = layOnBoard(laying, word);
+  settleDraws(laying);
+  writeBoard(game, laying);
+  return laid;
 }
 
 bool tracePath(int x, int y, const char* text) {
+  Candidate word{};
+  if (!onBoard(x, y) || !makeCandidate(text, word)) return false;
   GameState& game = gameState();
-  int i = 0;
-  int d = 0;
-  while (d < kNeighbourCount) {
-    if (text[i] == 0) return true;
-    const int nx = x + board.neighbours[d].dx;
-    const int ny = y + board.neighbours[d].dy;
-    if (onBoard(nx, ny) && (letterAt(game, nx, ny) == 0 || letterAt(game, nx, ny) == text[i])) {
-      letterAt(game, nx, ny) = static_cast<char>('0' + i);
-      x = nx;
-      y = ny;
-      ++i;
-      d = 0;
-    } else {
-      ++d;
-    }
-  }
-  return false;
+  LayingBoard laying = readBoard(game);
+  Walk walk{};
+  // The walk's first step is offset 0, the start cell itself.
+  const bool walked = walkPath(laying, gridCell(x, y), word, walk);
+  writeBoard(game, laying);
+  return walked;
 }
 
 void commitWord(const char* text) {

@@ -2,7 +2,10 @@
 // shapes of flower positions on the 5 x 5 grid; words of the common list are
 // laid on it by a greedy walk through neighbouring cells, sharing cells that
 // already hold the right letter. While a word is being laid its cells hold
-// the markers '0' + i; the 25-byte letter snapshot of layWord is the only undo.
+// the markers '0' + i; a walk that fails takes back the cells it marked.
+// Laying works on a bordered copy of the letters, and a try whose outcome is
+// already known is not walked again (its random draws are still made), so a
+// pass over the common list stays cheap without changing which words it lays.
 // The neighbour table's order (entries 1 to 8) is shuffled at every board
 // set-up and carries over from level to level.
 #pragma once
@@ -49,7 +52,9 @@ int chooseWords(int minLength);
 // Places text on the board, leaving its markers in the cells; false when it
 // does not fit (the board is then as before).
 bool layWord(const char* text);
-// The greedy walk of layWord from cell (x, y); false when a letter finds no cell.
+// The greedy walk of layWord from cell (x, y), leaving its markers; false
+// when a letter finds no cell (the board is then as before) or text is not
+// 1 to 8 letters a to z.
 bool tracePath(int x, int y, const char* text);
 // Turns the markers into text's letters and records its path in the next
 // free slot (hiddenTotal), raising each cell's useCount.

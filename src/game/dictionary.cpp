@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "app/random.h"
 #include "storage/files.h"
@@ -20,11 +21,33 @@ constexpr int kFoundTextCapacity = 15;
 // lists always succeed long before this.
 constexpr int kRandomDrawLimit = 20000;
 constexpr uint8_t kMaxMark = 255;
+// Buckets of the text index: a power of two, at least twice the capacity, so
+// that probe runs stay short even with the table full.
+constexpr uint32_t kIndexBuckets = 1u << 18;
+constexpr int32_t kNoEntry = -1;
+
+// --- types ---
+
+// What the loads build for fast look-ups, over entries 0 to indexedCount - 1:
+// every entry's length, and a hash table of texts (open addressing) whose
+// bucket holds the first entry of a text, each entry linking to the next
+// entry of the same text in table order. The key of a text is its first 8
+// bytes, zero-padded as entries are stored, so comparing two texts is
+// comparing two 64-bit numbers.
+struct DictionaryIndex {
+  int32_t buckets[kIndexBuckets];
+  int32_t nextEqual[kDictionaryCapacity];
+  uint8_t lengths[kDictionaryCapacity];
+  uint8_t plainLengths[kDictionaryCapacity];  // the length of a word of a to z only, else 0
+  int32_t indexedCount;
+};
 
 // --- module state ---
 
 // Static construction leaves every count zero (the reset of start-up).
 static Dictionary table;
+// Built by each load; empty while indexedCount is 0.
+static DictionaryIndex textIndex;
 
 // --- internal helpers ---
 
@@ -32,13 +55,63 @@ namespace {
 
 bool isLetterByte(uint8_t byte) { return byte >= 0x21 && byte <= 0x7F; }
 
-int wordLength(int32_t index) {
-  return static_cast<int>(strnlen(table.words[index], kMaxWordLetters + 1));
+bool lengthInRange(int32_t index, int minLength, int maxLength) {
+  const int length = textIndex.lengths[index];
+  return length >= minLength && length <= maxLength;
 }
 
-bool lengthInRange(int32_t index, int minLength, int maxLength) {
-  const int length = wordLength(index);
-  return length >= minLength && length <= maxLength;
+uint64_t entryKey(int32_t index) {
+  uint64_t key = 0;
+  std::memcpy(&key, table.words[index], sizeof key);
+  return key;
+}
+
+// The key of a text as an entry would hold it; false for a text of more than
+// 8 characters, which no entry can equal.
+bool textKey(const char* text, uint64_t& key) {
+  const size_t length = strnlen(text, kMaxWordLetters + 1);
+  if (length > static_cast<size_t>(kMaxWordLetters)) return false;
+  key = 0;
+  std::memcpy(&key, text, length);
+  return true;
+}
+
+uint32_t firstBucket(uint64_t key) {
+  // A multiplicative mix; the high bits are the best mixed.
+  return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (kIndexBuckets - 1);
+}
+
+// The bucket holding key's first entry, or the empty bucket where it would go.
+uint32_t bucketOf(uint64_t key) {
+  uint32_t bucket = firstBucket(key);
+  while (textIndex.buckets[bucket] != kNoEntry && entryKey(textIndex.buckets[bucket]) != key) {
+    bucket = (bucket + 1) & (kIndexBuckets - 1);
+  }
+  return bucket;
+}
+
+// The first entry whose text is text, or kNoEntry.
+int32_t firstEntryOf(const char* text) {
+  uint64_t key = 0;
+  if (textIndex.indexedCount == 0 || !textKey(text, key)) return kNoEntry;
+  return textIndex.buckets[bucketOf(key)];
+}
+
+// Indexes every loaded entry afresh (after each load: the full list is
+// appended to the common one, and a fresh load rewrites the table). Entries
+// go in from the last, each in front of the later entries of its text.
+void indexEntries() {
+  std::fill(std::begin(textIndex.buckets), std::end(textIndex.buckets), kNoEntry);
+  for (int32_t e = table.wordCount - 1; e >= 0; --e) {
+    const char* word = table.words[e];
+    textIndex.lengths[e] = static_cast<uint8_t>(strnlen(word, kMaxWordLetters + 1));
+    const bool plain = std::all_of(word, word + textIndex.lengths[e], [](char c) { return c >= 'a' && c <= 'z'; });
+    textIndex.plainLengths[e] = plain ? textIndex.lengths[e] : 0;
+    int32_t& first = textIndex.buckets[bucketOf(entryKey(e))];
+    textIndex.nextEqual[e] = first;
+    first = e;
+  }
+  textIndex.indexedCount = table.wordCount;
 }
 
 // Empties the letter ranges of one list before it is loaded, so that letters
@@ -74,6 +147,7 @@ void resetDictionary() {
   table.wordCount = 0;
   table.commonCount = 0;
   table.foundCount = 0;
+  textIndex.indexedCount = 0;
 }
 
 bool parseWordList(const uint8_t* bytes, size_t length, int listIndex, bool append) {
@@ -104,6 +178,7 @@ bool parseWordList(const uint8_t* bytes, size_t length, int listIndex, bool appe
   // that lacks some letter leaves that letter and the later ones empty.
   if (nextLetter > 0) table.letterEnd[nextLetter - 1][listIndex] = table.wordCount - 1;
   if (!append) table.commonCount = table.wordCount;
+  indexEntries();
   return true;
 }
 
@@ -117,18 +192,22 @@ int32_t findWord(const char* text, int listIndex) {
   if (text == nullptr || text[0] < 'a' || text[0] > 'z' || listIndex < 0 || listIndex >= kWordListCount) {
     return -1;
   }
+  // The first entry equal to text within the letter's range of the list: the
+  // equal entries are linked in table order.
   const int letter = text[0] - 'a';
   const int32_t first = std::max(table.letterStart[letter][listIndex], 0);
   const int32_t last = std::min(table.letterEnd[letter][listIndex], table.wordCount - 1);
-  for (int32_t i = first; i <= last; ++i) {
-    const char* entry = table.words[i];
-    if (entry[1] == text[1] && std::strncmp(entry, text, kMaxWordLetters + 1) == 0) return i;
-  }
-  return -1;
+  int32_t entry = firstEntryOf(text);
+  while (entry != kNoEntry && entry < first) entry = textIndex.nextEqual[entry];
+  return entry != kNoEntry && entry <= last ? entry : -1;
 }
 
 const char* wordAt(int32_t index) {
   return index >= 0 && index < table.wordCount ? table.words[index] : "";
+}
+
+int plainWordLength(int32_t index) {
+  return index >= 0 && index < textIndex.indexedCount && index < table.wordCount ? textIndex.plainLengths[index] : 0;
 }
 
 bool addFoundWord(const char* text) {
@@ -154,9 +233,11 @@ bool isWordFound(int32_t index) {
 void clearFoundWords() { table.foundCount = 0; }
 
 void markWordUsed(const char* text) {
-  for (int32_t i = 0; i < table.wordCount; ++i) {
-    if (table.usedMarks[i] < kMaxMark && std::strncmp(table.words[i], text, kMaxWordLetters + 1) == 0) {
-      ++table.usedMarks[i];
+  if (text == nullptr) return;
+  // The first equal entry, in table order, whose mark is not yet full.
+  for (int32_t e = firstEntryOf(text); e != kNoEntry && e < table.wordCount; e = textIndex.nextEqual[e]) {
+    if (table.usedMarks[e] < kMaxMark) {
+      ++table.usedMarks[e];
       return;
     }
   }
@@ -168,7 +249,7 @@ int32_t drawRandomWord(int minLength, int maxLength) {
   if (table.commonCount < 1) return -1;
   for (int draw = 0; draw < kRandomDrawLimit; ++draw) {
     const int32_t r = tarsel::randomRange(0, table.commonCount - 1);
-    if (table.usedMarks[r] == 0 && lengthInRange(r, minLength, maxLength)) return r;
+    if (lengthInRange(r, minLength, maxLength) && table.usedMarks[r] == 0) return r;
   }
   const int32_t start = tarsel::randomRange(0, table.commonCount - 1);
   for (int32_t step = 0; step < table.commonCount; ++step) {

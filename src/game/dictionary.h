@@ -3,10 +3,13 @@
 // (list 0, the only source of hidden words) and the full list (list 1, extra
 // words). Entries 0 to commonCount - 1 hold list 0, commonCount to
 // wordCount - 1 list 1. Each list is grouped by initial letter a to z, and
-// letterStart/letterEnd give each letter's range per list; lookups scan one
-// range only. Besides the words the table keeps per-level bookkeeping: a used
-// mark per entry (level generation never lays a word twice) and the found list
-// (a word counts once per level). Nothing is allocated after the loads.
+// letterStart/letterEnd give each letter's range per list; a look-up finds the
+// first equal entry within one range. Besides the words the table keeps
+// per-level bookkeeping: a used mark per entry (level generation never lays a
+// word twice) and the found list (a word counts once per level). Each load
+// also indexes its entries (texts and lengths) in a fixed table of its own, so
+// that look-ups and marks never scan the list. Nothing is allocated after the
+// loads.
 #pragma once
 
 #include <cstddef>
@@ -32,7 +35,8 @@ struct Dictionary {
 
 // Read-only view of the one dictionary (tests, tools, the state snapshot).
 const Dictionary& dictionary();
-// Sets wordCount, commonCount and foundCount to 0; marks and ranges stay.
+// Sets wordCount, commonCount and foundCount to 0 and empties the index;
+// marks and ranges stay.
 void resetDictionary();
 // Parses one word-list file from the data folder into list listIndex (0 or 1),
 // starting the table afresh unless append. A missing file leaves the list
@@ -45,6 +49,9 @@ bool parseWordList(const uint8_t* bytes, size_t length, int listIndex, bool appe
 int32_t findWord(const char* text, int listIndex);
 // Text of entry index, or "" for an index outside the loaded entries.
 const char* wordAt(int32_t index);
+// Letters of entry index when it holds 1 to 8 letters a to z, else 0 (also
+// for an index outside the loaded entries).
+int plainWordLength(int32_t index);
 // Appends the entry of text (lower-cased; common list first) to the found
 // list; false for a non-word or a word already found.
 bool addFoundWord(const char* text);

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/random.h"
 #include "gfx/display.h"
+#include "storage/numbers.h"
 
 namespace tarsel {
 namespace {

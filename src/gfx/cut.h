@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "app/rect.h"
 #include "gfx/image.h"
+#include "gfx/rect.h"
 
 namespace tarsel {
 

@@ -7,12 +7,13 @@
 #include <cstddef>
 #include <cstring>
 
-#include "app/application.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
 #include "gfx/pack.h"
+#include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/startup_problems.h"
+#include "platform/window.h"
 #include "storage/memory.h"
 
 namespace tarsel {

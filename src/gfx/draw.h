@@ -17,9 +17,9 @@
 
 #include <cstdint>
 
-#include "app/rect.h"
 #include "gfx/cut.h"
 #include "gfx/image.h"
+#include "gfx/rect.h"
 
 namespace tarsel {
 

@@ -11,9 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/application.h"
 #include "platform/file_faults.h"
 #include "platform/host.h"
+#include "platform/program_folder.h"
 
 namespace tarsel {
 

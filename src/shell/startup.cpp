@@ -18,6 +18,7 @@
 #include "platform/startup_problems.h"
 #include "shell/asset_table.h"
 #include "shell/front_end.h"
+#include "shell/game_hooks.h"
 #include "shell/game_over_screen.h"
 #include "shell/high_score_screen.h"
 #include "shell/instructions_screen.h"
@@ -84,15 +85,6 @@ constexpr ScreenHandlers kScreens[] = {
     {SCREEN_HI_SCORES, hiScoresEnter, hiScoresFrame},
 };
 
-// ---- module state ----
-
-// The sound archive stays open for the whole run: the sound slots keep their
-// own copies, the archive only its directory.
-struct StartupState {
-  SoundArchive sounds{};
-};
-StartupState startup;
-
 // ---- internal helpers ----
 
 // Writes a known value into the save directory and reads it back; when it
@@ -144,11 +136,11 @@ bool loadImages() {
   return true;
 }
 
-// Binds every sound id of the table that the archive holds, then the
-// keyboard's clicks.
+// Binds every sound id of the table that the program's sound archive holds
+// (the archive stays open for the whole run), then the keyboard's clicks.
 void loadSounds() {
-  if (openSoundArchive(startup.sounds, kSoundArchiveName)) {
-    for (const SoundName& sound : kSoundNames) loadSoundFromArchive(startup.sounds, sound.id, sound.clip);
+  if (openSoundArchive(soundArchive(), kSoundArchiveName)) {
+    for (const SoundName& sound : kSoundNames) loadSoundFromArchive(soundArchive(), sound.id, sound.clip);
   }
   for (int i = 0; i < kSoundIdCount; ++i) setSoundId(i, kInterfaceSoundIds[i]);
 }

@@ -1,5 +1,6 @@
 #include "shell/state_dump.h"
 
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "shell/game_over_screen.h"
 #include "shell/name_entry.h"
 #include "shell/screen_manager.h"
+#include "storage/json_writer.h"
 
 namespace meadowlex {
 
@@ -27,150 +29,153 @@ constexpr const char* kScreenKeys[kScreenCount] = {"play",     "paused",       "
 
 // ---- internal helpers ----
 
-// Writes text as a JSON string (the game's texts are ASCII; anything else is escaped).
-void writeString(std::ostream& out, const char* text, int capacity) {
-  out << '"';
-  for (int i = 0; i < capacity && text[i] != '\0'; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '"' || c == '\\') {
-      out << '\\' << c;
-    } else if (c < 0x20 || c >= 0x7F) {
-      static const char kHex[] = "0123456789abcdef";
-      out << "\\u00" << kHex[c >> 4] << kHex[c & 15];
-    } else {
-      out << c;
-    }
-  }
-  out << '"';
+using tarsel::JsonWriter;
+
+// A bounded text of the game (up to capacity characters or its terminator).
+std::string boundedText(const char* text, int capacity) {
+  return std::string(text, strnlen(text, static_cast<size_t>(capacity)));
 }
 
-void writePath(std::ostream& out, const int8_t* xs, const int8_t* ys, int length) {
-  out << '[';
-  for (int i = 0; i < length; ++i) out << (i ? "," : "") << '[' << int(xs[i]) << ',' << int(ys[i]) << ']';
-  out << ']';
+void writePath(JsonWriter& json, const int8_t* xs, const int8_t* ys, int length, const char* key) {
+  json.beginArray(key);
+  for (int i = 0; i < length; ++i) {
+    json.beginArray();
+    json.number(xs[i]);
+    json.number(ys[i]);
+    json.end();
+  }
+  json.end();
 }
 
 // Board rows top to bottom; a cell shows its letter, '.' for a flower
 // without one and ' ' where there is no flower.
-void writeBoard(std::ostream& out, const GameState& game) {
-  out << '[';
+void writeBoard(JsonWriter& json, const GameState& game) {
+  json.beginArray("board");
   for (int y = 0; y < kBoardSize; ++y) {
-    char row[kBoardSize + 1] = {};
+    std::string row(kBoardSize, ' ');
     for (int x = 0; x < kBoardSize; ++x) {
       const char letter = game.cells[x][y].letter;
       row[x] = letter == 0 ? '.' : (letter >= 'a' && letter <= 'z') ? letter : ' ';
     }
-    out << (y ? "," : "");
-    writeString(out, row, kBoardSize);
+    json.string(row);
   }
-  out << ']';
+  json.end();
 }
 
-void writeHiddenWords(std::ostream& out, const GameState& game) {
-  out << '[';
+void writeHiddenWords(JsonWriter& json, const GameState& game) {
+  json.beginArray("hiddenWords");
   for (int slot = 0; slot < game.hiddenTotal && slot < kMaxHiddenWords; ++slot) {
-    const int length = wordTextLength(game, slot);
-    out << (slot ? "," : "") << "{\"text\":";
-    writeString(out, game.wordText[slot], kWordTextCapacity);
-    out << ",\"state\":" << game.wordState[slot] << ",\"value\":" << game.wordValue[slot] << ",\"path\":";
-    writePath(out, game.wordPathX[slot], game.wordPathY[slot], length);
-    out << '}';
+    json.beginObject();
+    json.string(boundedText(game.wordText[slot], kWordTextCapacity), "text");
+    json.number(game.wordState[slot], "state");
+    json.number(game.wordValue[slot], "value");
+    writePath(json, game.wordPathX[slot], game.wordPathY[slot], wordTextLength(game, slot), "path");
+    json.end();
   }
-  out << ']';
+  json.end();
 }
 
-void writeScreenName(std::ostream& out, uint8_t id) {
+void writeScreenName(JsonWriter& json, uint8_t id, const char* key) {
   const char* name = screenDisplayName(id);
   if (name == nullptr) {
-    out << "null";
+    json.null(key);
   } else {
-    writeString(out, name, kButtonTextCapacity);
+    json.string(name, key);
   }
 }
 
 // The screen ids and names the manager knows.
-void writeScreens(std::ostream& out) {
+void writeScreens(JsonWriter& json) {
   const ScreenManager& m = screenManager();
-  out << "\"screen\":";
-  writeString(out, m.currentScreen < kScreenCount ? kScreenKeys[m.currentScreen] : "", kButtonTextCapacity);
-  out << ",\"screenId\":" << int(m.currentScreen) << ",\"screenName\":";
-  writeScreenName(out, m.currentScreen);
-  out << ",\"previousScreenId\":" << int(m.previousScreen) << ",\"previousScreenName\":";
-  writeScreenName(out, m.previousScreen);
-  out << ",\"screenArg\":" << int(m.screenArg);
+  json.string(m.currentScreen < kScreenCount ? kScreenKeys[m.currentScreen] : "", "screen");
+  json.number(m.currentScreen, "screenId");
+  writeScreenName(json, m.currentScreen, "screenName");
+  json.number(m.previousScreen, "previousScreenId");
+  writeScreenName(json, m.previousScreen, "previousScreenName");
+  json.number(m.screenArg, "screenArg");
 }
 
 // The buttons defined on the screen: slot, text, centre (x, and y of the
 // middle of the button) and flags.
-void writeButtons(std::ostream& out) {
-  out << '[';
-  bool first = true;
+void writeButtons(JsonWriter& json) {
+  json.beginArray("buttons");
   for (int slot = 0; slot < kButtonSlotCount; ++slot) {
     const ButtonSlot* b = buttonSlot(slot);
     int x = 0;
     int y = 0;
     if (b == nullptr || !buttonCentre(slot, x, y)) continue;
-    out << (first ? "" : ",") << "{\"slot\":" << slot << ",\"text\":";
-    writeString(out, b->text, kButtonTextCapacity);
-    out << ",\"x\":" << x << ",\"y\":" << y << ",\"kind\":" << int(b->kind) << ",\"flags\":" << int(b->flags)
-        << ",\"disabled\":" << ((b->flags & BUTTON_DISABLED) != 0 ? "true" : "false")
-        << ",\"hidden\":" << ((b->flags & BUTTON_HIDDEN) != 0 ? "true" : "false") << '}';
-    first = false;
+    json.beginObject();
+    json.number(slot, "slot");
+    json.string(boundedText(b->text, kButtonTextCapacity), "text");
+    json.number(x, "x");
+    json.number(y, "y");
+    json.number(b->kind, "kind");
+    json.number(b->flags, "flags");
+    json.boolean((b->flags & BUTTON_DISABLED) != 0, "disabled");
+    json.boolean((b->flags & BUTTON_HIDDEN) != 0, "hidden");
+    json.end();
   }
-  out << ']';
+  json.end();
 }
 
 // Every board cell with its letter and the point a tap should use to hit it:
 // the middle of the cell's touch region this frame (region x + 5 y, defined
 // by the board drawing), null when the cell has no enabled region.
-void writeCells(std::ostream& out, const GameState& game) {
-  out << '[';
+void writeCells(JsonWriter& json, const GameState& game) {
+  json.beginArray("cells");
   for (int y = 0; y < kBoardSize; ++y) {
     for (int x = 0; x < kBoardSize; ++x) {
       const char letter = game.cells[x][y].letter;
-      const char text[2] = {letter >= 'a' && letter <= 'z' ? letter : '\0', '\0'};
-      out << (x + y ? "," : "") << "{\"x\":" << x << ",\"y\":" << y << ",\"letter\":";
-      writeString(out, text, 2);
-      out << ",\"flower\":" << (letter != kNoFlower ? "true" : "false") << ",\"tap\":";
+      json.beginObject();
+      json.number(x, "x");
+      json.number(y, "y");
+      json.string(letter >= 'a' && letter <= 'z' ? std::string(1, letter) : std::string(), "letter");
+      json.boolean(letter != kNoFlower, "flower");
       const tarsel::TouchRegion* region = tarsel::regionRecord(static_cast<int16_t>(x + kBoardSize * y));
       if (region != nullptr && region->enabled != 0) {
-        out << '[' << (region->rect.left + region->rect.right) / 2 << ',' << (region->rect.top + region->rect.bottom) / 2
-            << ']';
+        json.beginArray("tap");
+        json.number((region->rect.left + region->rect.right) / 2);
+        json.number((region->rect.top + region->rect.bottom) / 2);
+        json.end();
       } else {
-        out << "null";
+        json.null("tap");
       }
-      out << '}';
+      json.end();
     }
   }
-  out << ']';
+  json.end();
 }
 
 // While the game-over screen takes a high-score name: the name so far and
 // every key of the on-screen keyboard with its label (as shift shows it now)
 // and the middle of the key, where a tap types it; null otherwise.
-void writeNameEntry(std::ostream& out, const GameState& game) {
+void writeNameEntry(JsonWriter& json, const GameState& game) {
   if (screenManager().currentScreen != SCREEN_GAME_OVER || !newHighScorePending()) {
-    out << "null";
+    json.null("nameEntry");
     return;
   }
-  out << "{\"name\":";
-  writeString(out, game.lastName, kLastNameCapacity);
-  out << ",\"keys\":[";
-  bool first = true;
+  json.beginObject("nameEntry");
+  json.string(boundedText(game.lastName, kLastNameCapacity), "name");
+  json.beginArray("keys");
   for (int row = 0; row < kKeyboardRows; ++row) {
     for (int column = 0; column < kKeyboardColumns; ++column) {
       char label[kKeyLabelCapacity];
       int left = 0;
       int width = 0;
       if (keyLabel(row, column, label) == 0 || !keyBounds(row, column, left, width)) continue;
-      out << (first ? "" : ",") << "{\"row\":" << row << ",\"column\":" << column << ",\"label\":";
-      writeString(out, label, kKeyLabelCapacity);
-      out << ",\"tap\":[" << left + width / 2 << ',' << kKeyboardTop + kKeyRowSpacing * row + kKeyRowSpacing / 2
-          << "]}";
-      first = false;
+      json.beginObject();
+      json.number(row, "row");
+      json.number(column, "column");
+      json.string(boundedText(label, kKeyLabelCapacity), "label");
+      json.beginArray("tap");
+      json.number(left + width / 2);
+      json.number(kKeyboardTop + kKeyRowSpacing * row + kKeyRowSpacing / 2);
+      json.end();
+      json.end();
     }
   }
-  out << "]}";
+  json.end();
+  json.end();
 }
 
 // Milliseconds left of the level intro (0 while the level runs or no game is
@@ -211,29 +216,31 @@ bool stateCommand(const std::string& arguments, std::string& error) {
 void writeStateJson(std::ostream& out) {
   const GameState& game = gameState();
   const int selection = game.selectionLength < kMaxSelection ? game.selectionLength : kMaxSelection;
-  out << '{';
-  writeScreens(out);
-  out << ",\"buttons\":";
-  writeButtons(out);
-  out << ",\"score\":" << game.score << ",\"pendingScore\":" << game.pendingScore
-      << ",\"level\":" << game.level << ",\"difficulty\":" << game.difficulty << ",\"clock\":" << game.clock
-      << ",\"clockMax\":" << kMaxClock << ",\"introLeftMs\":" << introLeftMs(game)
-      << ",\"levelRunning\":" << game.levelRunning << ",\"gameOver\":" << int(game.gameOver)
-      << ",\"gameOverCode\":" << int(game.gameOverCode) << ",\"wordsFound\":" << game.wordsFound
-      << ",\"extraWords\":" << game.extraWords
-      << ",\"selection\":";
-  writePath(out, game.selX, game.selY, selection);
-  out << ",\"currentText\":";
-  writeString(out, game.currentText, kWordTextCapacity);
-  out << ",\"hiddenRemaining\":" << game.hiddenRemaining << ",\"hiddenWords\":";
-  writeHiddenWords(out, game);
-  out << ",\"board\":";
-  writeBoard(out, game);
-  out << ",\"cells\":";
-  writeCells(out, game);
-  out << ",\"nameEntry\":";
-  writeNameEntry(out, game);
-  out << "}\n";
+  JsonWriter json(JsonWriter::Layout::Compact);
+  json.beginObject();
+  writeScreens(json);
+  writeButtons(json);
+  json.number(game.score, "score");
+  json.number(game.pendingScore, "pendingScore");
+  json.number(game.level, "level");
+  json.number(game.difficulty, "difficulty");
+  json.number(game.clock, "clock");
+  json.number(kMaxClock, "clockMax");
+  json.number(introLeftMs(game), "introLeftMs");
+  json.number(game.levelRunning, "levelRunning");
+  json.number(game.gameOver, "gameOver");
+  json.number(game.gameOverCode, "gameOverCode");
+  json.number(game.wordsFound, "wordsFound");
+  json.number(game.extraWords, "extraWords");
+  writePath(json, game.selX, game.selY, selection, "selection");
+  json.string(boundedText(game.currentText, kWordTextCapacity), "currentText");
+  json.number(game.hiddenRemaining, "hiddenRemaining");
+  writeHiddenWords(json, game);
+  writeBoard(json, game);
+  writeCells(json, game);
+  writeNameEntry(json, game);
+  json.end();
+  out << json.text();
 }
 
 bool registerStateCommand() { return tarsel::registerScriptCommand("state", stateCommand); }

@@ -7,7 +7,6 @@
 
 #include "app/application.h"
 #include "app/input.h"
-#include "gfx/display.h"
 #include "platform/headless/headless_host.h"
 
 using namespace tarsel;
@@ -19,10 +18,9 @@ class Input : public ::testing::Test {
   void SetUp() override {
     setHost(&host);
     resetApplicationState();
-    resetDisplayState();
     startTimeBase();
     resetInput();
-    setScreenMode(240, 320, 16, DISPLAY_WINDOWED);
+    setPointerBounds(240, 320);
   }
   void TearDown() override { setHost(nullptr); }
   HeadlessHost host;

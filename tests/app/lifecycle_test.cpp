@@ -107,6 +107,36 @@ TEST_F(Lifecycle, NormalRunCallsTheExitHookOnceAndReturnsZero) {
   EXPECT_EQ(r.exitCalls, 1);
 }
 
+// The hooks are the engine's only way to the game: a program with none runs
+// the engine alone, and an exit hook set while configuring (as the game does)
+// replaces the installed one.
+TEST_F(Lifecycle, HooksAreOptionalAndTheExitHookCanComeFromConfiguration) {
+  installGameHooks(GameHooks{});
+  ASSERT_TRUE(startApplication());
+  EXPECT_TRUE(assetsLoaded());
+  frameTick();
+  EXPECT_EQ(frameCount(), 1u);
+  stopDevices();
+  releaseApplication();
+  EXPECT_TRUE(testgame::recorder().calls.empty());
+
+  static int configuredExits = 0;
+  configuredExits = 0;
+  HeadlessHost fresh;
+  testgame::resetEngine(fresh);
+  GameHooks hooks = testgame::kRecordingHooks;
+  hooks.configure = [] {
+    setExitHook([] { return ++configuredExits > 0; });
+  };
+  installGameHooks(hooks);
+  ASSERT_TRUE(startApplication());
+  stopDevices();
+  releaseApplication();
+  EXPECT_EQ(configuredExits, 1);
+  EXPECT_EQ(testgame::recorder().exitCalls, 0);
+  testgame::resetEngine(host);
+}
+
 TEST_F(Lifecycle, FramePacingPadsToTheFramePeriodInOneMsSleeps) {
   struct Case {
     uint16_t rate;

@@ -1,8 +1,7 @@
-// RANMAR against Marsaglia and Zaman's published check, seed folding, the
-// ranged draws and the numeric helpers.
+// RANMAR against Marsaglia and Zaman's published check, seed folding and the
+// ranged draws.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "app/random.h"
@@ -39,6 +38,55 @@ TEST(Random, SeedsFoldIntoTheSeedRange) {
   EXPECT_NE(draws(1, 50), draws(2, 50));
 }
 
+// Wide ranges against values worked out in single precision by a separate
+// model of the generator (tools/ranmar_reference.py). The product and the sum
+// of a ranged draw are rounded one by one; a build that fuses them into one
+// multiply-add (-ffp-contract=fast on a CPU with FMA) gives other values in
+// the first rows. The last three rows have ends that round to other floats
+// and must still give values inside the range.
+TEST(Random, WideRangesMatchSinglePrecisionReference) {
+  struct Case {
+    int32_t seed, low, high;
+    int32_t expected[8];
+  };
+  const Case cases[] = {
+      {1, -1000000000, 1000000000, {642036096, -423726336, -905706048, -787175872, 553764096, 147219840, 142595328, -109775296}},
+      {2024, -123456789, 987654321, {200697376, 613465408, 297242208, 155533280, -97081208, 676720896, 796846848, 45427288}},
+      {31999, -2147483647, 2000000000, {36044032, -928435584, -1882814208, -2071559296, -617885312, 839840768, 411193600, 1881006080}},
+      {77, 5, 2147483647, {625550464, 1880791424, 376210944, 1540804224, 469344512, 1788421248, 948394496, 1594584448}},
+      {12345, -50000000, 50000003, {9773280, 29337920, 18037368, -16416652, 1130288, 4589320, 20964784, 16541056}},
+      {500, 100000, 33654431, {20686148, 12784318, 18958690, 8514160, 28432070, 12192262, 32387116, 11554942}},
+      {9, 16777217, 16777219, {16777217, 16777218, 16777218, 16777217, 16777218, 16777218, 16777217, 16777218}},
+      {4242, 2147483637, 2147483647, {2147483647, 2147483647, 2147483647, 2147483647, 2147483647, 2147483647, 2147483647, 2147483647}},
+      {-7, -2147483648, -2147483600, {-2147483648, -2147483648, -2147483648, -2147483648, -2147483648, -2147483648, -2147483648, -2147483648}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "seed " << c.seed << ", range " << c.low << " to " << c.high);
+    seedRandom(c.seed);
+    for (int32_t expected : c.expected) EXPECT_EQ(randomRange(c.low, c.high), expected);
+  }
+}
+
+TEST(Random, SkippingEqualsDrawingTheSameNumberOfValues) {
+  // From several points of the lag cycle, runs shorter and longer than the
+  // lag distance and the table, and a long run that wraps the correction.
+  const uint32_t counts[] = {0, 1, 2, 31, 32, 33, 34, 62, 64, 96, 97, 98, 200, 1000, 12345, 100003};
+  for (const int32_t seed : {1, 4242, 31999}) {
+    for (const int offset : {0, 1, 30, 33, 64, 96}) {
+      for (const uint32_t count : counts) {
+        seedRandom(seed);
+        for (int i = 0; i < offset; ++i) nextRandom();
+        skipRandom(count);
+        std::vector<float> skipped;
+        for (int i = 0; i < 300; ++i) skipped.push_back(nextRandom());
+        std::vector<float> drawn = draws(seed, offset + static_cast<int>(count) + 300);
+        drawn.erase(drawn.begin(), drawn.end() - 300);
+        ASSERT_EQ(skipped, drawn) << "seed " << seed << " offset " << offset << " count " << count;
+      }
+    }
+  }
+}
+
 TEST(Random, RangedDrawsStayInRangeAndCoverIt) {
   seedRandom(77);
   std::vector<int> seen(11, 0);
@@ -65,30 +113,6 @@ TEST(Random, RangedDrawsStayInRangeAndCoverIt) {
                                 static_cast<int64_t>(nextRandom() * 1e6f)};
   };
   EXPECT_EQ(mixed(), mixed());
-}
-
-TEST(Random, NumericHelpers) {
-  EXPECT_EQ(distanceBetween(0, 0, 3, 4), 5u);
-  EXPECT_EQ(distanceBetween(0, 0, 1, 1), 1u);
-  EXPECT_EQ(distanceBetween(3, 4, 0, 0), 5u);
-  EXPECT_EQ(distanceBetween(-10, 0, 10, 0), 20u);
-  EXPECT_DOUBLE_EQ(squareRootOf(2.25), 1.5);
-  EXPECT_EQ(signOf(0), 1);
-  EXPECT_EQ(signOf(-7), -1);
-  EXPECT_EQ(clampInt(5, 10, 0), 0);  // the upper bound is tested first
-  EXPECT_EQ(clampInt(-3, 0, 9), 0);
-  EXPECT_EQ(clampInt(4, 0, 9), 4);
-  EXPECT_FLOAT_EQ(clampFloat(2.5f, 0.0f, 1.0f), 1.0f);
-  EXPECT_TRUE(isOdd(-3));
-  EXPECT_FALSE(isOdd(-4));
-  EXPECT_EQ(absInt(-9), 9);
-  EXPECT_EQ(absInt(INT32_MIN), INT32_MIN);  // no overflow trap
-  EXPECT_EQ(minInt(-1, 2), -1);
-  EXPECT_EQ(maxInt(-1, 2), 2);
-  EXPECT_FLOAT_EQ(minFloat(1.5f, -2.0f), -2.0f);
-  EXPECT_FLOAT_EQ(maxFloat(1.5f, -2.0f), 1.5f);
-  // NaN compares false, so the second argument comes back.
-  EXPECT_FLOAT_EQ(minFloat(std::nanf(""), 3.0f), 3.0f);
 }
 
 }  // namespace

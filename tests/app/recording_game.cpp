@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
-#include "app/game_hooks.h"
 #include "app/input.h"
 #include "app/lifecycle.h"
 #include "app/script.h"
@@ -21,7 +20,43 @@ Recorder rec;
 
 const char* yesNo(bool value) { return value ? "yes" : "no"; }
 
+bool recordExit() {
+  ++rec.exitCalls;
+  rec.calls.push_back("exit");
+  return true;
+}
+
+// Configures the engine as the game does.
+void recordConfigure() {
+  using namespace tarsel;
+  rec.calls.push_back(std::string("configure title=") + appTitle() + " class=" + appClassName() +
+                      " window=" + yesNo(rec.host->windowOpen()) + " elapsed=" + std::to_string(elapsedMs()));
+  setScreenMode(240, 320, 16, DISPLAY_WINDOWED);
+  setFrameRate(40);
+  setAppNames("Meadowlex", "Meadowlex");
+  setImageSlotCount(16);
+  setFontCount(0);
+  setRegionCount(120);
+  configureSound(1, 16, 22050);
+}
+
+bool recordLoadAssets() {
+  using namespace tarsel;
+  rec.calls.push_back(std::string("load window=") + yesNo(rec.host->windowOpen()) +
+                      " display=" + yesNo(rec.host->displayOpen()) + " sound=" + yesNo(rec.host->waveDeviceOpen()) +
+                      " regions=" + yesNo(regionRecord(119) != nullptr) + " started=" + yesNo(engineStarted()));
+  return rec.loadResult;
+}
+
+void recordFrame() {
+  ++rec.frames;
+  if (rec.onFrame) rec.onFrame();
+  tarsel::present();
+}
+
 }  // namespace
+
+const tarsel::GameHooks kRecordingHooks = {recordConfigure, recordLoadAssets, recordFrame, recordExit};
 
 Recorder& recorder() { return rec; }
 
@@ -34,6 +69,7 @@ void resetEngine(tarsel::HeadlessHost& host) {
   tarsel::resetDisplayState();
   tarsel::resetScriptState();
   tarsel::configureSound(0, 16, 22050);
+  tarsel::installGameHooks(kRecordingHooks);
   rec = Recorder{};
   rec.host = &host;
 }
@@ -50,45 +86,3 @@ void expectPointerEvents(std::initializer_list<ExpectedPointer> expected) {
 }
 
 }  // namespace testgame
-
-namespace meadowlex {
-
-bool gameExitHook() {
-  ++testgame::rec.exitCalls;
-  testgame::rec.calls.push_back("exit");
-  return true;
-}
-
-void gameConfigure() {
-  using namespace tarsel;
-  testgame::Recorder& r = testgame::rec;
-  r.calls.push_back(std::string("configure title=") + appTitle() + " class=" + appClassName() +
-                    " window=" + testgame::yesNo(r.host->windowOpen()) + " elapsed=" + std::to_string(elapsedMs()));
-  setScreenMode(240, 320, 16, DISPLAY_WINDOWED);
-  setFrameRate(40);
-  setAppNames("Meadowlex", "Meadowlex");
-  setExitHook(gameExitHook);
-  setImageSlotCount(16);
-  setFontCount(0);
-  setRegionCount(120);
-  configureSound(1, 16, 22050);
-}
-
-bool gameLoadAssets() {
-  using namespace tarsel;
-  testgame::Recorder& r = testgame::rec;
-  r.calls.push_back(std::string("load window=") + testgame::yesNo(r.host->windowOpen()) +
-                    " display=" + testgame::yesNo(r.host->displayOpen()) +
-                    " sound=" + testgame::yesNo(r.host->waveDeviceOpen()) +
-                    " regions=" + testgame::yesNo(regionRecord(119) != nullptr) +
-                    " started=" + testgame::yesNo(engineStarted()));
-  return r.loadResult;
-}
-
-void gameFrame() {
-  ++testgame::rec.frames;
-  if (testgame::rec.onFrame) testgame::rec.onFrame();
-  tarsel::present();
-}
-
-}  // namespace meadowlex

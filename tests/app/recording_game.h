@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_hooks.h"
 #include "platform/headless/headless_host.h"
 
 namespace testgame {
@@ -22,6 +23,9 @@ struct Recorder {
 };
 
 Recorder& recorder();
+
+// The recorder's hooks, installed by resetEngine.
+extern const tarsel::GameHooks kRecordingHooks;
 
 // Resets every engine module the lifecycle touches, installs a fresh
 // headless host and clears the recorder.

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
 #include "audio/sound.h"
 #include "audio/wave.h"
 #include "audio_support.h"
+#include "platform/clock.h"
 #include "platform/headless/headless_host.h"
+#include "platform/program_folder.h"
 #include "storage/memory.h"
 
 namespace tarsel {
@@ -60,7 +61,8 @@ class ArchiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetSoundForTests();
-    resetApplicationState();
+    resetClock();
+    resetProgramFolder();
     setHost(&host_);
     startTimeBase();
     baseBlocks_ = blockRecordCount();

@@ -7,9 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/application.h"
 #include "audio/sound.h"
 #include "audio_support.h"
+#include "platform/clock.h"
+#include "platform/program_folder.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace tarsel {
@@ -29,7 +30,8 @@ TEST(SdlSound, ClipPlaysThroughToTheEndOnTheDummyDriver) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   resetSoundForTests();
-  resetApplicationState();
+  resetClock();
+  resetProgramFolder();
   SdlHostOptions options;
   options.lockDirectory = std::filesystem::current_path().string();
   SdlHost sdl(options);

@@ -6,10 +6,11 @@
 
 #include <vector>
 
-#include "app/application.h"
 #include "audio/wave.h"
 #include "audio_support.h"
+#include "platform/clock.h"
 #include "platform/headless/headless_host.h"
+#include "platform/program_folder.h"
 #include "storage/memory.h"
 
 namespace tarsel {
@@ -51,7 +52,8 @@ class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetSoundForTests();
-    resetApplicationState();
+    resetClock();
+    resetProgramFolder();
     host_.setTickCount(70000);  // the time base starts away from zero
     setHost(&host_);
     startTimeBase();

@@ -216,9 +216,9 @@ int brightEdgePixels(const RgbPicture& p, const SpriteRect& rect) {
   return bright;
 }
 
-TEST_F(ShippedArt, KeyedSpritesAndGlyphsStopAtADarkEdge) {
-  // Colour sprites and glyphs are drawn with the key and never blend into
-  // it: every visible pixel next to a key pixel belongs to the dark outline.
+TEST_F(ShippedArt, KeyedSpritesStopAtADarkEdge) {
+  // Colour sprites are drawn with the key and never blend into it: every
+  // visible pixel next to a key pixel belongs to the dark outline.
   const RgbPicture graphics = readPack(kGraphicsPackName);
   ASSERT_GT(graphics.width, 0);
   for (const SpriteRun& r : kGraphicsRuns) {
@@ -227,14 +227,65 @@ TEST_F(ShippedArt, KeyedSpritesAndGlyphsStopAtADarkEdge) {
       EXPECT_EQ(brightEdgePixels(graphics, runRect(r, r.colour, index)), 0) << "sprite " << runSpriteId(r, index);
     }
   }
+}
+
+// Whether the cell holds a key pixel that the glyph's ink encloses: one that
+// no path of key pixels (through edges) joins to the border of the cell.
+bool hasEnclosedKey(const RgbPicture& p, const SpriteRect& cell) {
+  const int w = cell.width, h = cell.height;
+  std::vector<uint8_t> reached(static_cast<size_t>(w) * h, 0);
+  std::vector<int> open;
+  const auto visit = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    const size_t at = static_cast<size_t>(y) * w + x;
+    if (reached[at] != 0 || !p.isKey(cell.x + x, cell.y + y)) return;
+    reached[at] = 1;
+    open.push_back(static_cast<int>(at));
+  };
+  for (int x = 0; x < w; ++x) visit(x, 0), visit(x, h - 1);
+  for (int y = 0; y < h; ++y) visit(0, y), visit(w - 1, y);
+  while (!open.empty()) {
+    const int at = open.back();
+    open.pop_back();
+    visit(at % w - 1, at / w), visit(at % w + 1, at / w), visit(at % w, at / w - 1), visit(at % w, at / w + 1);
+  }
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (p.isKey(cell.x + x, cell.y + y) && reached[static_cast<size_t>(y) * w + x] == 0) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(ShippedArt, GlyphsKeepTheirCountersOpen) {
+  // The word list draws the letters of a candidate as solid silhouettes: every
+  // pixel of the glyph takes the colour, so a letter reads as itself only if
+  // its counters are see-through, not filled by a rim round the ink.
   const RgbPicture font = readPack(kFontPackName);
   ASSERT_GT(font.width, 0);
   const FontDefinition& f = kGameFont;
-  for (int i = 0; i <= f.last - f.first; ++i) {
+  for (const char c : std::string("ABDOPQR0468abdegopq")) {
+    const int i = c - f.first;
     const SpriteRect cell{static_cast<int16_t>(f.x0 + i % f.cellsPerRow * f.cellWidth),
                           static_cast<int16_t>(f.y0 + i / f.cellsPerRow * f.cellHeight),
                           static_cast<int16_t>(f.cellWidth), static_cast<int16_t>(f.cellHeight)};
-    EXPECT_EQ(brightEdgePixels(font, cell), 0) << "glyph " << static_cast<char>(f.first + i);
+    EXPECT_TRUE(hasEnclosedKey(font, cell)) << "glyph " << c;
+  }
+}
+
+TEST_F(ShippedArt, GlyphsSpaceEvenly) {
+  // A glyph is drawn where its ink lies in its cell and advances by its
+  // cropped width plus one, so texts space evenly only when every glyph's ink
+  // starts in the same column: its cut then has the same origin.
+  ASSERT_TRUE(tarsel::loadImagePack(SLOT_SHEET, kFontPackName, kPackLoadFlags));
+  ASSERT_TRUE(defineGameFont(SLOT_SHEET));
+  const tarsel::Font* font = tarsel::currentFont();
+  ASSERT_NE(font, nullptr);
+  const int16_t first = tarsel::imageSlot(font->firstGlyphSlot)->originX;
+  for (int i = 0; i < font->glyphCount; ++i) {
+    const tarsel::ImageSlot* glyph = tarsel::imageSlot(font->firstGlyphSlot + i);
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_EQ(glyph->originX, first) << "glyph " << static_cast<char>(font->firstChar + i);
   }
 }
 

@@ -9,7 +9,7 @@ so the same script gives the same pictures. On a mismatch the new picture is
 left in OUT_DIR (default: a temporary folder, named in the message).
 
 Regenerating the references on purpose, after looking at every new picture:
-    MEADOWLEX_UPDATE_SCREENS=1 ctest -R e2e_screens
+    MEADOWLEX_UPDATE_SCREENS=1 ctest -R e2e.screens
 writes each picture over its reference instead of comparing, and exits with
 the skip code so that no such run passes for a check.
 """

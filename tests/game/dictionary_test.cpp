@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -181,6 +182,83 @@ TEST_F(DictionaryTest, ShippedListsLoadWithEveryLetter) {
     ASSERT_LE(length, 8u) << d.words[i];
     ASSERT_EQ(findWord(d.words[i], 0), i) << d.words[i];
   }
+}
+
+// Look-ups as a plain scan: the first entry of the letter's range equal to
+// text, and the first equal entry of the table whose mark is not full.
+int32_t scanFind(const char* text, int list) {
+  const Dictionary& d = dictionary();
+  if (text == nullptr || text[0] < 'a' || text[0] > 'z' || list < 0 || list >= kWordListCount) return -1;
+  const int letter = text[0] - 'a';
+  for (int32_t i = std::max(d.letterStart[letter][list], 0); i <= std::min(d.letterEnd[letter][list], d.wordCount - 1);
+       ++i) {
+    if (std::strncmp(d.words[i], text, kMaxWordLetters + 1) == 0) return i;
+  }
+  return -1;
+}
+
+void scanMark(std::vector<uint8_t>& marks, const char* text) {
+  const Dictionary& d = dictionary();
+  for (int32_t i = 0; i < d.wordCount; ++i) {
+    if (marks[i] < 255 && std::strncmp(d.words[i], text, kMaxWordLetters + 1) == 0) {
+      ++marks[i];
+      return;
+    }
+  }
+}
+
+// Every entry's text, its prefixes and extensions, and texts no entry holds.
+std::vector<std::string> probeTexts(int32_t step) {
+  std::vector<std::string> texts = {"", "a", "zz", "abcdefgh", "abcdefghi", "catcatcat", "Cat", "*"};
+  for (int32_t i = 0; i < dictionary().wordCount; i += step) {
+    const std::string word = wordAt(i);
+    texts.push_back(word);
+    texts.push_back(word + "s");
+    if (word.size() > 1) texts.push_back(word.substr(0, word.size() - 1));
+  }
+  return texts;
+}
+
+TEST_F(DictionaryTest, IndexedLookUpsAgreeWithAScanOfTheTable) {
+  struct ListCase {
+    const char* name;
+    std::vector<std::string> common, full;
+  };
+  const std::vector<ListCase> cases = {
+      {"sorted, a word in both lists", withAlphabet({"ant", "cat", "cats"}), withAlphabet({"cat", "dog"})},
+      {"repeats and letters out of order", {"cat", "ant", "bee", "cat", "ant", "", "dog", "cat"},
+       {"ant", "cat", "zed", "cat", "abcdefgh"}},
+      {"a list lacking letters", {"ant", "bee", "dog", "dog"}, {"ark", "bat", "cow", "dot", "ark"}},
+      {"other characters", {"ant", "Bee", "c-d", "dog"}, {"a1b", "zed", "Zed"}},
+  };
+  for (const ListCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Loaded over an earlier load without a reset: the index must forget it.
+    loadWords({"cat", "ant", "cows"}, {"cow"});
+    parse(wordListBytes(c.common), 0, false);
+    parse(wordListBytes(c.full), 1, true);
+    std::vector<uint8_t> marks(dictionary().wordCount, 0);
+    for (const std::string& text : probeTexts(1)) {
+      for (int list = 0; list < kWordListCount; ++list) EXPECT_EQ(findWord(text.c_str(), list), scanFind(text.c_str(), list)) << text;
+      for (int repeat = 0; repeat < 300; ++repeat) {
+        markWordUsed(text.c_str());
+        scanMark(marks, text.c_str());
+      }
+    }
+    EXPECT_EQ(std::vector<uint8_t>(dictionary().usedMarks, dictionary().usedMarks + dictionary().wordCount), marks);
+    clearUsedMarks();
+    for (int32_t i = -1; i <= dictionary().wordCount; ++i) {
+      const std::string word = wordAt(i);
+      const bool plain = std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+      EXPECT_EQ(plainWordLength(i), plain ? static_cast<int>(word.size()) : 0) << i;
+    }
+  }
+  loadShippedLists();
+  for (const std::string& text : probeTexts(7)) {
+    for (int list = 0; list < kWordListCount; ++list) ASSERT_EQ(findWord(text.c_str(), list), scanFind(text.c_str(), list)) << text;
+  }
+  resetDictionary();
+  EXPECT_EQ(findWord("cat", 0), -1);
 }
 
 TEST_F(DictionaryTest, MissingFileLeavesTheListEmpty) {

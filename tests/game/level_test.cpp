@@ -170,6 +170,56 @@ TEST_F(LevelTest, LayingSharesLettersAndUndoesAFailedWalk) {
   EXPECT_FALSE(layWord("a1b"));  // only letters a to z are laid
 }
 
+TEST_F(LevelTest, TracePathMarksItsWalkOrLeavesTheBoardAsItWas) {
+  loadWords({"ant"});
+  setUpBoard(0);
+  GameState& game = gameState();
+  // Every flower of shape 0 lettered:  . . c . .
+  //                                    . a t s .
+  //                                    . o n e .
+  //                                    . . d . .
+  const struct {
+    int x, y;
+    char letter;
+  } flowers[] = {{2, 0, 'c'}, {1, 1, 'a'}, {2, 1, 't'}, {3, 1, 's'}, {1, 2, 'o'}, {2, 2, 'n'}, {3, 2, 'e'}, {2, 3, 'd'}};
+  auto reset = [&] {
+    for (const auto& f : flowers) game.cells[f.x][f.y].letter = f.letter;
+  };
+  auto letters = [&] {
+    std::string all;
+    for (int x = 0; x < kBoardSize; ++x) {
+      for (int y = 0; y < kBoardSize; ++y) all += static_cast<char>(game.cells[x][y].letter);
+    }
+    return all;
+  };
+  reset();
+  const std::string board = letters();
+  struct Walk {
+    int x, y;
+    const char* text;
+    std::vector<std::pair<int, int>> path;  // empty: the walk fails
+  };
+  const Walk walks[] = {
+      {2, 0, "cat", {{2, 0}, {1, 1}, {2, 1}}},
+      {2, 0, "ant", {{1, 1}, {2, 2}, {2, 1}}},  // the start cell does not fit: the walk begins beside it
+      {2, 0, "cab", {}},                        // no b beside the a
+      {2, 3, "dog", {}},
+      {2, 0, "Cat", {}},                        // only letters a to z are walked
+      {2, 0, "", {}},
+      {5, 0, "cat", {}},
+  };
+  for (const Walk& walk : walks) {
+    SCOPED_TRACE(walk.text);
+    reset();
+    EXPECT_EQ(tracePath(walk.x, walk.y, walk.text), !walk.path.empty());
+    std::string expected = board;
+    for (size_t i = 0; i < walk.path.size(); ++i) {
+      expected[static_cast<size_t>(walk.path[i].first * kBoardSize + walk.path[i].second)] = static_cast<char>('0' + i);
+    }
+    EXPECT_EQ(letters(), expected);
+  }
+}
+
 TEST_F(LevelTest, EveryLevelAndDifficultyWithTheShippedLists) {
   loadShippedLists();
   for (int difficulty = 1; difficulty <= 3; ++difficulty) {

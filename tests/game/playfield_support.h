@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/input.h"
 #include "app/touch.h"
 #include "game/assets.h"
 #include "game/level.h"
@@ -58,6 +59,7 @@ class PlayfieldTest : public GameTest {
     resetGraphicsForPlayfield();
     resetPlayfield();
     tarsel::setScreenMode(240, 320, 16, 1);
+    tarsel::setPointerBounds(240, 320);  // as the window procedure does before each move
     tarsel::setImageSlotCount(1200);
     tarsel::setFontCount(3);
     ASSERT_TRUE(tarsel::allocateImageTable());

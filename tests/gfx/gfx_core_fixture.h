@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/application.h"
 #include "gfx/display.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
 #include "gfx/pack.h"
+#include "platform/clock.h"
 #include "platform/host.h"
+#include "platform/program_folder.h"
+#include "platform/window.h"
 #include "storage/files.h"
 
 namespace gfxtest {
@@ -21,7 +23,9 @@ inline void resetGraphicsCore() {
   tarsel::resetDisplayState();
   tarsel::resetPackState();
   tarsel::resetFilesForTests();
-  tarsel::resetApplicationState();
+  tarsel::resetClock();
+  tarsel::resetWindowState();
+  tarsel::resetProgramFolder();
   tarsel::setHost(nullptr);
 }
 

@@ -9,10 +9,10 @@
 #include <iterator>
 #include <string>
 
-#include "app/application.h"
 #include "platform/file_faults.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
+#include "platform/program_folder.h"
 #include "platform/startup_problems.h"
 
 using namespace tarsel;
@@ -81,7 +81,7 @@ TEST(Platform, SyncRenameRemoveAndFolderSync) {
 TEST(Platform, ProgramFolderIsPutInFrontOfPaths) {
   HeadlessHost host;
   setHost(&host);
-  resetApplicationState();
+  resetProgramFolder();
   ASSERT_TRUE(setProgramDirectory("/opt/game/"));
   char path[32] = "data/a.tpk";
   EXPECT_TRUE(platform().prependProgramDirectory(path, sizeof path));
@@ -92,7 +92,7 @@ TEST(Platform, ProgramFolderIsPutInFrontOfPaths) {
   char empty[8] = "";
   EXPECT_TRUE(platform().prependProgramDirectory(empty, sizeof empty));
   EXPECT_STREQ(empty, "");  // only when both are non-empty
-  resetApplicationState();
+  resetProgramFolder();
   char plain[16] = "x.dat";
   EXPECT_TRUE(platform().prependProgramDirectory(plain, sizeof plain));
   EXPECT_STREQ(plain, "x.dat");

@@ -15,40 +15,37 @@
 #include "platform/sdl/sdl_host.h"
 
 namespace {
+
 tarsel::SdlHost* probeHost = nullptr;
-}
 
-namespace meadowlex {
-
-bool gameExitHook() {
+bool probeExit() {
   std::printf("exit hook\n");
   return true;
 }
 
-void gameConfigure() {
+void probeConfigure() {
   tarsel::setScreenMode(240, 320, 16, tarsel::DISPLAY_WINDOWED);
   tarsel::setFrameRate(40);
   tarsel::setAppNames("WindowProbe", "WindowProbe");
-  tarsel::setExitHook(gameExitHook);
   tarsel::setImageSlotCount(16);
   tarsel::setFontCount(0);
   tarsel::configureSound(0, 16, 22050);
 }
 
-bool gameLoadAssets() {
+bool probeLoadAssets() {
   int width = 0, height = 0;
   probeHost->windowSize(width, height);
   std::printf("window %d %d\n", width, height);
   return true;
 }
 
-void gameFrame() {
+void probeFrame() {
   for (tarsel::InputEvent e = tarsel::nextPointerEvent(); e.kind != tarsel::EVENT_NONE; e = tarsel::nextPointerEvent())
     std::printf("%s %d %d %d\n", e.kind == tarsel::EVENT_PRESS ? "press" : "release", e.code, e.x, e.y);
   tarsel::present();
 }
 
-}  // namespace meadowlex
+}  // namespace
 
 int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -57,6 +54,7 @@ int main() {
   tarsel::SdlHost host(options);
   probeHost = &host;
   tarsel::setHost(&host);
+  tarsel::installGameHooks({probeConfigure, probeLoadAssets, probeFrame, probeExit});
   int code = tarsel::runApplication();
   tarsel::setHost(nullptr);
   std::printf("exit code %d\n", code);

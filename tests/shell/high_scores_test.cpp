@@ -11,6 +11,7 @@
 
 #include "app/random.h"
 #include "shell_support.h"
+#include "support/save_faults.h"
 #include "storage/memory.h"
 #include "storage/signed_file.h"
 
@@ -353,6 +354,7 @@ TEST_F(HighScoresTest, DamagedFilesFallBackUntouched) {
     return b;
   };
   const size_t firstEntry = header(0).size();
+  const Bytes validSigned = signedFile(valid);
   // An entry's tag running to the end without its terminator.
   Bytes unterminated = header(1);
   le32(unterminated, 11);
@@ -372,8 +374,6 @@ TEST_F(HighScoresTest, DamagedFilesFallBackUntouched) {
   coded(manyTexts, "");
   manyTexts.push_back(255);  // 255 texts announced, 3 present
   for (int i = 0; i < 3; ++i) coded(manyTexts, "x");
-  // One signed copy: iterators into two separate temporaries made no range.
-  const Bytes signedValid = signedFile(valid);
   struct Case {
     const char* what;
     Bytes file;          // written as it stands
@@ -384,7 +384,7 @@ TEST_F(HighScoresTest, DamagedFilesFallBackUntouched) {
       {"empty file", {}, false, SCORES_BAD_TRAILER},
       {"32 bytes", Bytes(32, 7), false, SCORES_BAD_TRAILER},
       {"unsigned", valid, false, SCORES_BAD_TRAILER},
-      {"truncated after signing", Bytes(signedValid.begin(), signedValid.end() - 1), false,
+      {"truncated after signing", Bytes(validSigned.begin(), validSigned.end() - 1), false,
        SCORES_BAD_TRAILER},
       {"truncated inside an entry, signed", Bytes(valid.begin(), valid.begin() + firstEntry + 30), true,
        SCORES_DAMAGED},
@@ -484,6 +484,51 @@ TEST_F(HighScoresTest, ReaderReportsWhatItFound) {
   EXPECT_EQ(std::strlen(info.fileTag), 16u);
   EXPECT_TRUE(rows().empty()) << "reading alone changes nothing";
 }
+
+
+// "scores.ths" in the folder "saves/", in two versions that differ in their
+// top score: however the save breaks, the previous table loads as it was.
+class HighScoresFaultTest : public HighScoresTest {
+ protected:
+  void SetUp() override {
+    HighScoresTest::SetUp();
+    std::filesystem::create_directory(save_test::kSaveFolder);
+    ASSERT_TRUE(tarsel::setSaveDirectory((std::string(save_test::kSaveFolder) + "/").c_str()));
+  }
+  void TearDown() override {
+    save_test::FaultCounter::remove();
+    HighScoresTest::TearDown();
+  }
+  static save_test::SaveCase saveCase() {
+    return {std::string(save_test::kSaveFolder) + "/scores.ths",
+            [](int version) {
+              // The file carries a random number and each entry a random id:
+              // a version gives the same bytes every time it is saved.
+              tarsel::seedRandom(100 + version);
+              clearScores();
+              add(version == 0 ? "Poppy" : "Wren", 1000 + 500 * version);
+              return saveScores("scores.ths");
+            },
+            [] {
+              clearScores();
+              if (!loadScores("scores.ths")) return std::string("(default scores)");
+              const auto table = rows();
+              return table.empty() ? std::string("(empty)") : table[0].first + " " + std::to_string(table[0].second);
+            }};
+  }
+};
+
+TEST_F(HighScoresFaultTest, EveryFailedFileOperationKeepsThePreviousTable) {
+  save_test::checkEveryFailedOperation(saveCase());
+}
+
+TEST_F(HighScoresFaultTest, FileSizeLimitKeepsThePreviousTable) { save_test::checkFileSizeLimit(saveCase()); }
+
+TEST_F(HighScoresFaultTest, KilledWhileSavingLeavesOneWholeTable) {
+  save_test::checkKilledWhileSaving(saveCase(), 30);
+}
+
+TEST_F(HighScoresFaultTest, UnwritableFolderChangesNothing) { save_test::checkUnwritableFolder(saveCase()); }
 
 }  // namespace
 }  // namespace meadowlex::shelltest

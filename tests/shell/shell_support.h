@@ -46,6 +46,7 @@ class ShellTest : public ::testing::Test {
     tarsel::setSaveDirectory("");
     // The logical screen: pointer positions are clamped to it.
     tarsel::setScreenMode(240, 320, 16, 1);
+    tarsel::setPointerBounds(240, 320);
     tarsel::setImageSlotCount(1200);
     ASSERT_TRUE(tarsel::allocateImageTable());
     tarsel::setPixelFormat(5);

@@ -18,6 +18,7 @@
 #include "game/dictionary.h"
 #include "platform/headless/headless_host.h"
 #include "shell/asset_table.h"
+#include "synth.h"
 #include "tools_support.h"
 
 namespace {
@@ -135,12 +136,15 @@ uint32_t soundId(const char* clip) {
   return 0;
 }
 
-// Loudness as the root mean square over the whole clip, in full-scale units.
-double rms(const std::vector<int16_t>& s) {
+// Root mean square of samples [from, to) in full-scale units.
+double rmsOf(const std::vector<int16_t>& s, size_t from, size_t to) {
   double sum = 0;
-  for (int16_t v : s) sum += double(v) * v;
-  return s.empty() ? 0 : std::sqrt(sum / s.size()) / kFullScale;
+  for (size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+  return to > from ? std::sqrt(sum / double(to - from)) / kFullScale : 0;
 }
+
+// Loudness as the root mean square over the whole clip, in full-scale units.
+double rms(const std::vector<int16_t>& s) { return rmsOf(s, 0, s.size()); }
 
 // Every game sound plays at one priority, so the level fanfare silences the
 // others while it lasts: it stays under 0.8 s. The rewards are at least as
@@ -154,6 +158,44 @@ TEST_F(ShippedSounds, FanfareIsShortAndRewardsAreAsLoudAsGrowthBlips) {
       EXPECT_GE(rms(samples(soundId(reward))), rms(samples(soundId(blip)))) << reward << " is softer than " << blip;
     }
   }
+}
+
+// A note that stops while still ringing sounds chopped off even when it
+// reaches zero without a click: the last 20 ms of every clip's sound are
+// well below its loudest 20 ms.
+TEST_F(ShippedSounds, ClipsDieAwayRatherThanStopShort) {
+  constexpr size_t kWindow = kRate / 50;
+  for (const meadowlex::SoundName& sound : meadowlex::kSoundNames) {
+    SCOPED_TRACE(sound.clip);
+    const std::vector<int16_t> s = samples(sound.id);
+    size_t end = s.size();
+    while (end > 0 && s[end - 1] == 0) --end;
+    ASSERT_GT(end, 2 * kWindow);
+    double loudest = 0;
+    for (size_t at = 0; at + kWindow <= end; at += kWindow / 4) loudest = std::max(loudest, rmsOf(s, at, at + kWindow));
+    EXPECT_LT(rmsOf(s, end - kWindow, end), loudest / 4) << "the sound stops less than 12 dB below its loudest";
+  }
+}
+
+// Partials above the Nyquist frequency would fold back as off-key whistles:
+// the synthesiser leaves out any that the sample rate cannot carry.
+TEST(Synthesiser, LeavesOutPartialsTheRateCannotCarry) {
+  using meadowlex::synth::Clip;
+  using meadowlex::synth::Tone;
+  Tone tone;
+  tone.fromHz = tone.toHz = 2093;  // its 5.4th partial is 11.3 kHz, above the 11.025 kHz Nyquist frequency
+  tone.partials = {{1.0, 1.0}, {2.76, 0.22}};
+  Clip carried;
+  carried.add(tone);
+  tone.partials.push_back({5.4, 0.06});
+  Clip withFolded;
+  withFolded.add(tone);
+  EXPECT_EQ(withFolded.finish(0.5), carried.finish(0.5));
+  // A partial inside the band still counts.
+  tone.partials.back() = {4.0, 0.06};
+  Clip withHigh;
+  withHigh.add(tone);
+  EXPECT_NE(withHigh.finish(0.5), carried.finish(0.5));
 }
 
 // sox, an independent reader, accepts every member and sees the same levels.

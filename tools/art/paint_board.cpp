@@ -88,13 +88,19 @@ void paintBoardLetter(cairo_t* cr, int index, int w, int h) {
 
 void paintPetal(cairo_t* cr, int index, int w, int h) {
   // A small five-petal blossom turned 6 degrees per frame: twelve frames
-  // make one turn of its fivefold symmetry, so the cycle has no jump.
+  // make one turn of its fivefold symmetry, so the cycle has no jump. It is
+  // small and its petal tips are translucent (the mask is the brightness), so
+  // that a shower of them over the board stays light and the letters show.
   const double cx = w / 2.0, cy = h / 2.0;
   const double turn = index * (2 * M_PI / 5) / 12;
-  petalsPath(cr, cx, cy, 5, 1.5, 11, 7.5, turn);
-  cairo_set_source_rgb(cr, 0.93, 0.9, 0.86);
+  petalsPath(cr, cx, cy, 5, 1, 8, 5.5, turn);
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 8);
+  cairo_pattern_add_color_stop_rgb(p, 0, 1, 0.98, 0.94);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.76, 0.72, 0.7);
+  cairo_set_source(cr, p);
   cairo_fill(cr);
-  softSpot(cr, cx, cy, 5, 1.0);
+  cairo_pattern_destroy(p);
+  softSpot(cr, cx, cy, 3, 1.0);
 }
 
 void paintFallingFlower(cairo_t* cr, int index, int w, int h) {
@@ -170,24 +176,60 @@ void paintStem(cairo_t* cr, int, int w, int h) {
 }
 
 void paintLetterCover(cairo_t* cr, int, int w, int h) {
-  // A closed bud hides the letter while the game is paused.
-  const double cx = w / 2.0, cy = h / 2.0 + 1;
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, 7.5, 10);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-  radialFill(cr, cx, cy, 10, Rgb{250, 250, 240}, Rgb{150, 190, 140});
+  // A closed bud hides the letter while the game is paused. The mask is the
+  // brightness, so the bud is painted in light colours and its seams only a
+  // little darker: it stays solid over the dark flower centre.
+  const double cx = w / 2.0, top = 2, bottom = h - 3;
+  const auto bud = [&](cairo_t* c) {
+    cairo_move_to(c, cx, top);
+    cairo_curve_to(c, cx + 5, top + 5, cx + 8.5, top + 10, cx + 8, bottom - 5);
+    cairo_curve_to(c, cx + 7.5, bottom - 1, cx + 3, bottom, cx, bottom);
+    cairo_curve_to(c, cx - 3, bottom, cx - 7.5, bottom - 1, cx - 8, bottom - 5);
+    cairo_curve_to(c, cx - 8.5, top + 10, cx - 5, top + 5, cx, top);
+    cairo_close_path(c);
+  };
+  bud(cr);
+  cairo_pattern_t* body = cairo_pattern_create_linear(cx - 8, 0, cx + 8, 0);
+  cairo_pattern_add_color_stop_rgb(body, 0, 0.96, 0.74, 0.84);
+  cairo_pattern_add_color_stop_rgb(body, 0.4, 1, 0.93, 0.96);
+  cairo_pattern_add_color_stop_rgb(body, 1, 0.93, 0.7, 0.8);
+  cairo_set_source(cr, body);
   cairo_fill(cr);
-  cairo_set_line_width(cr, 1.2);
-  cairo_set_source_rgb(cr, 0.4, 0.55, 0.35);
-  cairo_move_to(cr, cx, cy - 9);
-  cairo_curve_to(cr, cx - 3, cy - 2, cx - 3, cy + 3, cx, cy + 9);
+  cairo_pattern_destroy(body);
+  // The front petal's edges, wrapping round the bud.
+  cairo_set_line_width(cr, 1.1);
+  cairo_set_source_rgb(cr, 0.86, 0.56, 0.7);
+  cairo_move_to(cr, cx - 1, top + 2);
+  cairo_curve_to(cr, cx - 6, top + 8, cx - 6, bottom - 6, cx - 1, bottom - 1);
+  cairo_move_to(cr, cx + 1, top + 2);
+  cairo_curve_to(cr, cx + 6, top + 8, cx + 6, bottom - 6, cx + 1, bottom - 1);
   cairo_stroke(cr);
+  // Two leaves of the calyx cup the bottom.
+  const Rgb leaf{150, 214, 118};
+  for (const double side : {-1.0, 1.0}) {
+    cairo_move_to(cr, cx, bottom + 1);
+    cairo_curve_to(cr, cx + side * 4, bottom + 1, cx + side * 8, bottom - 3, cx + side * 8.5, bottom - 8);
+    cairo_curve_to(cr, cx + side * 5, bottom - 5, cx + side * 2, bottom - 4, cx, bottom - 4);
+    cairo_close_path(cr);
+  }
+  setColour(cr, leaf);
+  cairo_fill(cr);
 }
 
 void paintLetterShadow(cairo_t* cr, int, int w, int h) {
-  softSpot(cr, w / 2.0, h / 2.0, w / 2.0, 1.0);
+  // A soft round shade behind a flying letter (drawn as a silhouette, in the
+  // word's colour and in black): dense enough at the middle that the white
+  // letter reads over the light sky, fading out well inside its square.
+  const double cx = w / 2.0, cy = h / 2.0, r = 12.5;
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.7);
+  cairo_pattern_add_color_stop_rgba(p, 0.45, 1, 1, 1, 0.5);
+  cairo_pattern_add_color_stop_rgba(p, 0.8, 1, 1, 1, 0.14);
+  cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
+  cairo_set_source(cr, p);
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
 }
 
 }  // namespace meadowlex::art

@@ -132,12 +132,18 @@ void paintWordBar(cairo_t* cr, int, int w, int h) {
 }
 
 void paintWordSlot(cairo_t* cr, int, int w, int h) {
-  // A leaf-green pill under the word's letters, smaller than its rectangle
-  // so neighbouring slots do not overlap in the 16-pixel rows.
+  // A leaf-green pill under the word's letters. The game draws the slot two
+  // pixels right of the word's place and centres the word 38 pixels in, so
+  // the pill is centred 36 pixels into the sprite (plus one for the text's
+  // shadow); it is 16 pixels high so the slots of the 16-pixel rows of a long
+  // list do not overlap, and it stays inside the screen where a shifted row
+  // starts 2 pixels left of it.
   (void)h;
+  constexpr double kLeft = 2, kTop = 3, kHigh = 16;
+  const double wide = w - 13;
   outlinedFill(
-      cr, [&](cairo_t* c) { roundedRectPath(c, 3, 3, w - 10, 18, 8); }, 1.0,
-      [&](cairo_t* c) { verticalGradient(c, 3, shade(kSlotGreen, 1.3), 21, shade(kSlotGreen, 0.75)); });
+      cr, [&](cairo_t* c) { roundedRectPath(c, kLeft, kTop, wide, kHigh, kHigh / 2); }, 1.0,
+      [&](cairo_t* c) { verticalGradient(c, kTop, shade(kSlotGreen, 1.3), kTop + kHigh, shade(kSlotGreen, 0.75)); });
 }
 
 void paintTitleStrip(cairo_t* cr, int, int w, int h) {

@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "shapes.h"
 #include "sheets.h"
@@ -10,17 +10,15 @@ namespace meadowlex::art {
 
 namespace {
 
-// The font is drawn a little under the cell height so descenders fit: the
-// baseline sits this many pixels from the top of each 14 x 16 cell.
-constexpr double kFontSize = 11;
-// The game's texts run in narrow columns (120 pixels beside the instruction
-// pictures, the control list across the screen), so the face is condensed;
-// but the dashes that stand for the hidden letters of the word list, and the
-// cursor after them, keep their full width so that each one stays a dash.
-constexpr double kGlyphCondense = 0.86;
-constexpr const char* kFullWidthGlyphs = "-_";
+// The game font: DejaVu Sans Bold at 12 pixels, its baseline this many
+// pixels from the top of each 14 x 16 cell, so descenders fit.
+constexpr double kFontSize = 12;
 constexpr double kFontBaseline = 12;
-constexpr double kGlyphEdge = 0.9;
+// Glyph pixels the letter covers at least this much (of 255) are ink; the
+// coverage from there up shades the ink from kGlyphEdgeGrey to white.
+constexpr int kGlyphInk = 128;
+constexpr int kGlyphEdgeGrey = 150;
+
 // Rows of the desktop pack the play screen shows as they are.
 constexpr int kScoreBarRows = 30;
 constexpr int kListTop = 264;
@@ -30,31 +28,66 @@ constexpr Rgb kBarBottom{26, 78, 34};
 
 // ---- internal helpers ----
 
-// Glyph of character code in its cell: white, dark-edged, its ink starting
-// one pixel in from the cell's left edge so that the cropped glyphs space
-// evenly at advance = width + 1.
-void paintGlyph(Sheet& sheet, int code, int cellX, int cellY) {
-  const FontDefinition& f = kGameFont;
-  Canvas canvas(f.cellWidth, f.cellHeight);
+// Coverage of the white glyph of code, painted into a canvas wider than a
+// cell with its ink starting at about x = 2; squeezed when it is wider than
+// the cell.
+void paintGlyphCoverage(Canvas& canvas, int code) {
   cairo_t* cr = canvas.cr();
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  if (code == '-' || code == '_') {
+    // The word list shows a hidden letter as a dash and the cursor after the
+    // letters as a low line: each a solid bar two pixels thick, so that a row
+    // of them, one pixel apart, counts the letters.
+    const bool dash = code == '-';
+    cairo_rectangle(cr, 2, dash ? 8 : 13, dash ? 4 : 6, 2);
+    cairo_fill(cr);
+    return;
+  }
   useBoldFont(cr, kFontSize);
   const char text[2] = {static_cast<char>(code), 0};
   cairo_text_extents_t ext;
   cairo_text_extents(cr, text, &ext);
-  const double room = f.cellWidth - 2 * kGlyphEdge - 1;
-  const double condense = std::strchr(kFullWidthGlyphs, code) != nullptr ? 1.0 : kGlyphCondense;
-  const double squeeze = ext.width * condense > room ? room / ext.width : condense;
-  const auto glyph = [&](cairo_t* c) {
-    cairo_save(c);
-    cairo_translate(c, kGlyphEdge + 0.5 - ext.x_bearing * squeeze, kFontBaseline);
-    cairo_scale(c, squeeze, 1.0);
-    textPathAt(c, text, 0, 0);
-    cairo_restore(c);
-  };
-  outlinedFill(cr, glyph, kGlyphEdge, [](cairo_t* c) { cairo_set_source_rgb(c, 1, 1, 1); });
-  const SpriteRect rect{static_cast<int16_t>(cellX), static_cast<int16_t>(cellY), static_cast<int16_t>(f.cellWidth),
-                        static_cast<int16_t>(f.cellHeight)};
-  stampKeyed(sheet, rect, canvas);
+  const double room = kGameFont.cellWidth - 1;
+  const double squeeze = ext.width > room ? room / ext.width : 1.0;
+  cairo_translate(cr, 2 - ext.x_bearing * squeeze, kFontBaseline);
+  cairo_scale(cr, squeeze, 1.0);
+  textPathAt(cr, text, 0, 0);
+  cairo_fill(cr);
+}
+
+// Glyph of character code in its cell: a plain white letter without an
+// outline. Texts get their contrast from the drop shadow the game draws under
+// them, and a letter drawn as a solid silhouette (the candidate letters of
+// the word list) keeps its counters open only when no dark rim fills them.
+// The ink starts in the cell's first column for every glyph: a glyph is drawn
+// where its ink lies in the cell but advances by its cropped width plus one,
+// so a glyph whose ink started a column further in or out would stand two
+// pixels from one neighbour and none from the other.
+void paintGlyph(Sheet& sheet, int code, int cellX, int cellY) {
+  const FontDefinition& f = kGameFont;
+  Canvas canvas(2 * f.cellWidth, f.cellHeight);
+  paintGlyphCoverage(canvas, code);
+  int left = canvas.width(), right = -1;
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
+      if (canvas.alphaAt(x, y) < kGlyphInk) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  // A one-pixel stroke (the apostrophe, the bar) is doubled, so that it shows
+  // as well as the two-pixel strokes of the other glyphs.
+  const bool doubled = right == left;
+  for (int y = 0; y < f.cellHeight; ++y) {
+    for (int x = 0; x < f.cellWidth; ++x) {
+      const int from = doubled && x == 1 ? left : left + x;
+      const int a = from < canvas.width() ? canvas.alphaAt(from, y) : 0;
+      if (a < kGlyphInk) continue;
+      const int v = kGlyphEdgeGrey + (a - kGlyphInk) * (255 - kGlyphEdgeGrey) / (255 - kGlyphInk);
+      const auto grey = static_cast<uint8_t>(v);
+      sheet.set(cellX + x, cellY + y, Rgb{grey, grey, static_cast<uint8_t>(std::min(255, v + 4))});
+    }
+  }
 }
 
 void paintScoreBar(cairo_t* cr, int w) {

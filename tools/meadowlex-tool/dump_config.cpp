@@ -1,7 +1,6 @@
 // dump-config: a settings file as JSON, read with the engine's own tolerant
 // scanner, so the dump shows exactly the names and values the game would get.
 #include "dump_support.h"
-#include "json.h"
 #include "storage/files.h"
 #include "storage/settings.h"
 #include "tool.h"

@@ -1,12 +1,11 @@
 // dump-save: the saved game "meadowback.dat" as JSON. The file is a fixed
-// 4968-byte image followed by one or more 32-byte trailers (a save that wrote
-// nothing still signs the file again); the image of a valid game is read
-// field by field along the game's layout table, an invalidated one shows its
-// two flags only.
+// 4968-byte image followed by one or more 32-byte trailers (earlier versions
+// signed the file again on a save that wrote nothing); the image of a valid
+// game is read field by field along the game's layout table, an invalidated
+// one shows its two flags only.
 #include "dump_support.h"
 #include "game/save_layout.h"
 #include "game/saved_game.h"
-#include "json.h"
 #include "storage/signed_file.h"
 #include "tool.h"
 

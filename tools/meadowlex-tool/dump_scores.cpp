@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "dump_support.h"
-#include "json.h"
 #include "shell/high_scores.h"
 #include "storage/files.h"
+#include "storage/signed_file.h"
 #include "tool.h"
 
 namespace meadowlex::tool {

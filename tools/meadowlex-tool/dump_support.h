@@ -1,5 +1,6 @@
 // Shared pieces of the dump commands: a bounds-checked reader over a file
-// image and the signature check of the game's signed files.
+// image, the signature check of the game's signed files, and the engine's
+// JSON writer (the `state` script command writes its snapshots with it too).
 #pragma once
 
 #include <cstddef>
@@ -7,8 +8,11 @@
 #include <string>
 
 #include "formats/byte_order.h"
+#include "storage/json_writer.h"
 
 namespace meadowlex::tool {
+
+using tarsel::JsonWriter;
 
 // Longest offset-coded text read back (the game keeps 255 characters).
 constexpr size_t kMaxCodedText = 255;

@@ -15,8 +15,8 @@ using synth::Swish;
 using synth::Tone;
 
 // Final peaks as a share of full scale: everything sits well below clipping;
-// ticks, swishes and the growth blips, which play most often, a little lower
-// than the other tuned clips.
+// ticks, swishes, the growth blips and the rejection buzz, which play most
+// often, a little lower than the other tuned clips.
 constexpr double kPeak = 0.5;
 constexpr double kSoftPeak = 0.38;
 
@@ -156,7 +156,8 @@ std::vector<int16_t> wordRubbish() {
   low.toHz = noteHz(52);
   low.length = 0.22;
   clip.add(low);
-  return clip.finish(kPeak);
+  // The buzz of a rejected word comes often and has the harshest timbre: soft.
+  return clip.finish(kSoftPeak);
 }
 
 std::vector<int16_t> timeA() {

@@ -10,7 +10,11 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
 constexpr double kLn2 = 0.69314718055994530942;
-constexpr double kRelease = 0.012;   // seconds of fade at the end of every sound
+constexpr double kRelease = 0.012;   // the shortest fade at the end of a sound, in seconds
+constexpr double kReleaseShare = 0.3; // a sound fades out over this share of its length
+// Partials above this share of the sample rate would fold back below the
+// Nyquist frequency as off-key whistles; they are left out.
+constexpr double kHighestPartial = 0.45;
 constexpr double kMinAttack = 0.003; // no sound starts faster than this
 constexpr double kTail = 0.01;       // seconds of silence after the last sound
 
@@ -21,9 +25,12 @@ double ramp(double x) {
   return 0.5 - 0.5 * sine(kPi * x + kPi / 2);
 }
 
-// Envelope of a sound at time t of length seconds: rise, body, release.
+// Envelope of a sound at time t of length seconds: rise, body, release. A
+// tone still ringing at its end dies away over the last part of its length
+// instead of stopping short.
 double envelope(double t, double length, double attack) {
-  return ramp(t / std::max(attack, kMinAttack)) * ramp((length - t) / kRelease);
+  const double release = std::max(kRelease, kReleaseShare * length);
+  return ramp(t / std::max(attack, kMinAttack)) * ramp((length - t) / release);
 }
 
 // xorshift32: deterministic white noise in [-1, 1).
@@ -78,6 +85,7 @@ void Clip::add(const Tone& tone) {
   size_t first = 0, count = 0;
   std::vector<double>& out = span(tone.start, tone.length, first, count);
   for (const auto& [ratio, weight] : tone.partials) {
+    if (ratio * std::max(tone.fromHz, tone.toHz) > kHighestPartial * kRate) continue;
     double phase = 0;
     const double decayStep = exponential(-ratio / (tone.decay * kRate));
     double level = tone.amplitude * weight;

@@ -4,8 +4,10 @@
 //
 // A clip is a mix of tones and noise swishes in a double buffer; every sound
 // starts and ends at zero through raised-cosine attack and release ramps, so
-// nothing clicks, and finish() scales the mix to a chosen peak well below
-// full scale before rounding to 16 bits.
+// nothing clicks (the release takes the last 30 % of a tone, so a ringing
+// note dies away rather than stopping short), partials that the sample rate
+// cannot carry are left out, and finish() scales the mix to a chosen peak
+// well below full scale before rounding to 16 bits.
 #pragma once
 
 #include <cstddef>

@@ -102,7 +102,7 @@ class HeadlessHost : public Host {
   uint64_t sleepCalls_ = 0;
   int screenWidth_ = 240;
   int screenHeight_ = 320;
-  std::string executablePath_ = "/opt/meadowlex/meadowlex";
+  std::string executablePath_ = "/opt/tarsel/app";
   bool otherInstance_ = false;
   bool windowFails_ = false;
   bool displayFails_ = false;

@@ -64,7 +64,7 @@ void noteDisplayProblem(const char* step) {
 
 // Lock file name from the class name: letters and digits kept, the rest '_'.
 std::string lockFileName(const char* className) {
-  std::string name = "meadowlex-";
+  std::string name = "tarsel-";
   for (const char* c = className; c != nullptr && *c != '\0' && name.size() < 64; ++c)
     name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
   return name + "-" + std::to_string(getuid()) + ".lock";

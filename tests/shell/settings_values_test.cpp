@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "game_support.h"
+#include "game/game_support.h"
 #include "platform/file_faults.h"
 #include "shell/settings_values.h"
 #include "storage/settings.h"

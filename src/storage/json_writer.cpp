@@ -1,8 +1,9 @@
-#include "json.h"
+// The JSON writer.
+#include "storage/json_writer.h"
 
 #include <cstdio>
 
-namespace meadowlex::tool {
+namespace tarsel {
 
 std::string jsonQuote(const std::string& text) {
   std::string out = "\"";
@@ -11,7 +12,6 @@ std::string jsonQuote(const std::string& text) {
       out += '\\';
       out += static_cast<char>(c);
     } else if (c < 0x20 || c >= 0x7F) {
-      // Bytes are shown as the code points of the same number (Latin-1).
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
       out += escaped;
@@ -23,12 +23,16 @@ std::string jsonQuote(const std::string& text) {
 }
 
 void JsonWriter::item(const char* key) {
+  const bool indented = layout_ == Layout::Indented;
   if (!open_.empty()) {
-    out_ += open_.back().hasItems ? ",\n" : "\n";
+    if (open_.back().hasItems) out_ += ',';
     open_.back().hasItems = true;
-    out_.append(2 * open_.size(), ' ');
+    if (indented) {
+      out_ += '\n';
+      out_.append(2 * open_.size(), ' ');
+    }
   }
-  if (key != nullptr) out_ += jsonQuote(key) + ": ";
+  if (key != nullptr) out_ += jsonQuote(key) + (indented ? ": " : ":");
 }
 
 void JsonWriter::open(const char* key, char opener, char closer) {
@@ -45,7 +49,7 @@ void JsonWriter::end() {
   if (open_.empty()) return;
   const Open closing = open_.back();
   open_.pop_back();
-  if (closing.hasItems) {
+  if (closing.hasItems && layout_ == Layout::Indented) {
     out_ += '\n';
     out_.append(2 * open_.size(), ' ');
   }
@@ -73,4 +77,4 @@ void JsonWriter::null(const char* key) {
   out_ += "null";
 }
 
-}  // namespace meadowlex::tool
+}  // namespace tarsel

@@ -1,4 +1,4 @@
-// The program's command line and run:
+// The program's command line:
 //   meadowlex [--headless] [--root DIR] [--script FILE|-] [--frames N]
 //             [--scale N] [--fullscreen]
 #pragma once
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tarsel {
+namespace meadowlex {
 
 constexpr int kMaxWindowScale = 16;
 constexpr uint64_t kMaxFrames = 1000000000;
@@ -25,9 +25,5 @@ struct ProgramOptions {
 bool parseCommandLine(int argc, const char* const* argv, ProgramOptions& options, std::string& error);
 // The usage text.
 const char* usageText();
-// Runs the program with options on the chosen host; returns the exit code
-// (0 after a normal close or when another copy already runs, 1 when start-up
-// failed, 2 for a bad script).
-int runProgram(const ProgramOptions& options);
 
-}  // namespace tarsel
+}  // namespace meadowlex

@@ -1,0 +1,56 @@
+# Every file of src/ includes only its own folder and the floors below it:
+#   program > shell > game > app > gfx, audio > storage > platform
+# (gfx and audio share a floor and do not include each other), and no engine
+# file (app and below) names the game. src/main.cpp stands above them all.
+#
+#   cmake -DSOURCE=<src folder> -P check_includes.cmake
+if(NOT IS_DIRECTORY "${SOURCE}")
+  message(FATAL_ERROR "SOURCE must name the src folder")
+endif()
+
+set(floor_platform 0)
+set(floor_storage 1)
+set(floor_gfx 2)
+set(floor_audio 2)
+set(floor_app 3)
+set(floor_game 4)
+set(floor_shell 5)
+set(floor_program 6)
+set(engine_top 3)
+
+set(include_line "^[ \t]*#[ \t]*include[ \t]*[\"<]([a-z_]+)/")
+set(faults "")
+file(GLOB_RECURSE files RELATIVE "${SOURCE}" "${SOURCE}/*.h" "${SOURCE}/*.cpp")
+foreach(file ${files})
+  string(REGEX MATCH "^[^/]+" folder "${file}")
+  if(NOT DEFINED floor_${folder})
+    continue()  # main.cpp
+  endif()
+  file(STRINGS "${SOURCE}/${file}" lines REGEX "${include_line}")
+  foreach(line ${lines})
+    string(REGEX MATCH "${include_line}" _ "${line}")
+    set(target "${CMAKE_MATCH_1}")
+    if(target STREQUAL folder OR NOT DEFINED floor_${target})
+      continue()
+    endif()
+    if(NOT floor_${target} LESS floor_${folder})
+      string(STRIP "${line}" line)
+      list(APPEND faults "${file}: ${line} (${folder} may include only the floors below it)")
+    endif()
+  endforeach()
+  if(floor_${folder} LESS_EQUAL engine_top)
+    file(READ "${SOURCE}/${file}" text)
+    string(TOLOWER "${text}" text)
+    string(FIND "${text}" "meadowlex" at)
+    if(NOT at EQUAL -1)
+      list(APPEND faults "${file}: an engine file names the game")
+    endif()
+  endif()
+endforeach()
+
+list(LENGTH files checked)
+if(faults)
+  list(JOIN faults "\n" report)
+  message(FATAL_ERROR "Layering faults:\n${report}")
+endif()
+message(STATUS "${checked} files of src/ include only their own floor and the floors below")
