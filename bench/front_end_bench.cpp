@@ -11,7 +11,7 @@
 
 #include <filesystem>
 
-#include "app/game_hooks.h"
+#include "shell/game_hooks.h"
 #include "shell/screen_manager.h"
 #include "shipped_data.h"
 
