@@ -12,6 +12,7 @@
 #include "gfx/pack.h"
 #include "platform/clock.h"
 #include "platform/host.h"
+#include "platform/startup_problems.h"
 #include "platform/window.h"
 #include "storage/memory.h"
 
@@ -70,6 +71,8 @@ bool openDevice() {
   display.deviceOpen = true;
   display.properties = host()->displayProperties();
   if (display.properties.cBPP < kMinDisplayBits) {
+    noteStartupProblem("the display could not be used: it shows %d bits per pixel, fewer than %d",
+                       display.properties.cBPP, kMinDisplayBits);
     closeDevice();
     return false;
   }
@@ -91,9 +94,16 @@ uint8_t formatTypeFor(const DisplayProperties& p) {
 bool readDisplayFormat() {
   display.properties = host()->displayProperties();
   const uint8_t type = formatTypeFor(display.properties);
-  if (type == 0 || !setPixelFormat(type)) return false;
+  if (type == 0 || !setPixelFormat(type)) {
+    noteStartupProblem("the display could not be used: its pixel format (flags 0x%x, %d bits per pixel) is not supported",
+                       display.properties.ffFormat, display.properties.cBPP);
+    return false;
+  }
   display.formatType = type;
-  if (host()->beginDraw() == nullptr) return false;
+  if (host()->beginDraw() == nullptr) {
+    noteStartupProblem("the display could not be used: its frame buffer cannot be reached");
+    return false;
+  }
   host()->endDraw();
   return true;
 }
@@ -105,7 +115,11 @@ bool buildScreen() {
   const uint8_t bytes = static_cast<uint8_t>((display.bits + 1) / 8);
   if (screen == nullptr || screen->width != display.width || screen->height != display.height ||
       screen->bytesPerPixel != bytes) {
-    if (!createImage(0, display.width, display.height, display.bits)) return false;
+    if (!createImage(0, display.width, display.height, display.bits)) {
+      noteStartupProblem("the %u x %u screen image at %u bits per pixel could not be made (out of memory?)",
+                         display.width, display.height, display.bits);
+      return false;
+    }
   }
   setTarget(0);
   fillImage(0, clearColour(), 0);
@@ -216,7 +230,10 @@ bool setScreenMode(uint16_t width, uint16_t height, uint8_t bits, uint8_t mode) 
 }
 
 bool initGraphics() {
-  if (!allocateImageTable() || !allocateFontTable()) return false;
+  if (!allocateImageTable() || !allocateFontTable()) {
+    noteStartupProblem("out of memory: the image and font tables could not be made");
+    return false;
+  }
   selectFont(0);
   display.mode = DISPLAY_FULLSCREEN;
   if (host() == nullptr || !createApplicationWindow(display.width, display.height)) return false;

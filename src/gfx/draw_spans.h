@@ -63,7 +63,14 @@ SpanFunction spanFunction(uint8_t formatId, SpanKind kind, bool keyed);
 // The same kernels built for AVX2; null when this build has none. Call only
 // on a processor with AVX2 (spanFunction checks).
 SpanFunction avx2SpanFunction(uint8_t formatId, SpanKind kind, bool keyed);
-// Allows (the default) or forbids the AVX2 kernels; tests run both builds.
+// The keyed copy and keyed fill built for AVX-512 (BW and VL); null for the
+// other kinds and when this build has none. Call only on a processor with
+// both (spanFunction checks).
+SpanFunction avx512SpanFunction(uint8_t formatId, SpanKind kind, bool keyed);
+// Allows (the default) or forbids the AVX2 and AVX-512 kernels; tests run both builds.
 void allowWideKernels(bool allowed);
+// Allows (the default) or forbids only the AVX-512 kernels, so that tests run
+// the AVX2 build on machines that have both.
+void allowMaskedKernels(bool allowed);
 
 }  // namespace tarsel

@@ -156,6 +156,10 @@ uint16_t imageHeight(uint32_t index) {
   return slot != nullptr ? slot->height : 0;
 }
 
+uint64_t imageBytesNeeded(uint16_t width, uint16_t height, uint8_t bits) {
+  return uint64_t{width} * height * bytesForBits(bits);
+}
+
 bool createImage(uint32_t index, uint16_t width, uint16_t height, uint8_t bits) {
   ImageSlot* slot = imageSlotRecord(index);
   if (slot == nullptr) return false;
@@ -164,7 +168,7 @@ bool createImage(uint32_t index, uint16_t width, uint16_t height, uint8_t bits) 
   // A slot left inconsistent by outside hands is emptied rather than reused.
   *slot = ImageSlot{};
   const uint8_t bytes = bytesForBits(bits);
-  const uint64_t size = uint64_t{width} * height * bytes;
+  const uint64_t size = imageBytesNeeded(width, height, bits);
   if (size == 0 || size > kMaxPixelBytes) return false;
   auto* pixels = static_cast<uint8_t*>(allocBlock(static_cast<uint32_t>(size), MEM_ZERO));
   if (pixels == nullptr) return false;

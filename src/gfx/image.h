@@ -114,6 +114,8 @@ uint8_t* imagePixels(uint32_t index);
 // Size of a valid slot, or 0.
 uint16_t imageWidth(uint32_t index);
 uint16_t imageHeight(uint32_t index);
+// Bytes of pixels an image of width x height at bits takes; 0 for a depth other than 8/15/16/24/32.
+uint64_t imageBytesNeeded(uint16_t width, uint16_t height, uint8_t bits);
 // Makes a zero-filled image of bits 8/15/16/24/32; false when out of range, bad depth or no memory.
 bool createImage(uint32_t index, uint16_t width, uint16_t height, uint8_t bits);
 // Replaces the slot's mask by a zero mask, making an 8-bit image first when empty; false on failure.

@@ -14,6 +14,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/startup_problems.h"
 
 namespace meadowlex {
 
@@ -71,12 +72,15 @@ int runOnHost(Host& host, const ProgramOptions& options) {
   setHost(&host);
   registerScriptCommand("shot", commandShot);  // already there on a second run
   int code = kExitStartFailed;
+  resetStartupProblems();
   if (startApplication()) {
     code = driveApplication(options);
   } else if (otherInstanceFound()) {
     code = 0;  // the running copy carries on; this one has nothing to do
   } else {
-    std::fprintf(stderr, "meadowlex: start-up failed (display or game data could not be loaded)\n");
+    // One line for each file or device that failed, then the outcome.
+    for (int i = 0; i < startupProblemCount(); ++i) std::fprintf(stderr, "meadowlex: %s\n", startupProblem(i));
+    std::fprintf(stderr, "meadowlex: start-up failed\n");
   }
   setHost(nullptr);
   return code;

@@ -17,6 +17,7 @@
 #include "gfx/font.h"
 #include "gfx/image.h"
 #include "gfx/pack.h"
+#include "platform/startup_problems.h"
 #include "shell/asset_table.h"
 #include "shell/front_end.h"
 #include "shell/game_hooks.h"
@@ -117,22 +118,32 @@ void installScreens() {
   for (const ScreenHandlers& screen : kScreens) installScreen(screen.id, screen.enter, screen.frame);
 }
 
+// Loads one pack for start-up; a pack that fails is told as a start-up
+// problem naming the file and the reason.
+bool loadStartupPack(uint32_t slot, const char* name) {
+  if (loadImagePack(slot, name, kPackLoadFlags)) return true;
+  char line[kStartupProblemCapacity];
+  describePackFailure(line, sizeof line);
+  noteStartupProblem("%s", line);
+  return false;
+}
+
 // The packs in their order: each sheet is loaded (a bad pack ends start-up),
 // its sprites are cut (setting the manager's image ids of their runs), and
 // the shared sheet slot is freed once cut.
 bool loadImages() {
   const bool keyImages = (screenManager().featureFlags & FEATURE_KEY_IMAGES) != 0;
   setColourKey(128, 0, 168);
-  if (!loadImagePack(SLOT_SHEET, kGraphicsPackName, kPackLoadFlags)) return false;
+  if (!loadStartupPack(SLOT_SHEET, kGraphicsPackName)) return false;
   setTarget(SLOT_FRAME);
   defineSpritesOfPack(SpritePack::Graphics, SLOT_SHEET, keyImages, setImageId);
   freeImage(SLOT_SHEET);
-  if (!loadImagePack(SLOT_SHEET, kLogoPackName, kPackLoadFlags)) return false;
+  if (!loadStartupPack(SLOT_SHEET, kLogoPackName)) return false;
   defineSpritesOfPack(SpritePack::Logo, SLOT_SHEET, keyImages, setImageId);
-  if (!loadImagePack(SLOT_SHEET, kFontPackName, kPackLoadFlags)) return false;
+  if (!loadStartupPack(SLOT_SHEET, kFontPackName)) return false;
   defineGameFont(SLOT_SHEET);
   freeImage(SLOT_SHEET);
-  if (!loadImagePack(SLOT_DESKTOP, kDesktopPackName, kPackLoadFlags)) return false;
+  if (!loadStartupPack(SLOT_DESKTOP, kDesktopPackName)) return false;
   defineSpritesOfPack(SpritePack::Desktop, SLOT_DESKTOP, keyImages, setImageId);
   setImageId(kSnapshotImageIdEntry, static_cast<int32_t>(SLOT_SNAPSHOT));
   return true;

@@ -7,6 +7,7 @@
 
 #include "gfx_core_fixture.h"
 #include "platform/headless/headless_host.h"
+#include "platform/startup_problems.h"
 
 using namespace tarsel;
 
@@ -133,6 +134,38 @@ TEST_F(DisplayTest, StartUpFailsOnDisplaysItCannotUse) {
     EXPECT_FALSE(host.displayOpen());
     host.setWindowCreationFails(false);
   }
+}
+
+// A display that cannot be used leaves one line for the player saying why.
+TEST_F(DisplayTest, AFailedStartUpSaysWhatWasWrongWithTheDisplay) {
+  struct Case {
+    void (*arrange)(FrameHost&);
+    const char* line;
+  };
+  const Case cases[] = {
+      {[](FrameHost& h) { h.layout(240, 320, 2, 480, 12); },
+       "the display could not be used: it shows 12 bits per pixel, fewer than 15"},
+      {[](FrameHost& h) { h.layout(240, 320, 3, 720, 24, 0x20); },  // no format bit it knows
+       "the display could not be used: its pixel format (flags 0x20, 24 bits per pixel) is not supported"},
+      {[](FrameHost& h) { h.noBuffer = true; }, "the display could not be used: its frame buffer cannot be reached"},
+      {[](FrameHost& h) { h.setDisplayOpenFails(true); },
+       "the display could not be opened (the headless host was told to fail)"},
+      {[](FrameHost& h) { h.setWindowCreationFails(true); },
+       "the window could not be created (the headless host was told to fail)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TearDown();
+    SetUp();
+    host.setDisplayOpenFails(false);
+    host.setWindowCreationFails(false);
+    c.arrange(host);
+    resetStartupProblems();
+    EXPECT_FALSE(initGraphics());
+    ASSERT_EQ(startupProblemCount(), 1);
+    EXPECT_STREQ(startupProblem(0), c.line);
+  }
+  resetStartupProblems();
 }
 
 TEST_F(DisplayTest, FormatFlagsChooseThePixelFamily) {

@@ -158,6 +158,7 @@ class DrawTest : public gfxtest::GfxCoreTest {
 
   void TearDown() override {
     allowWideKernels(true);
+    allowMaskedKernels(true);
     gfxtest::GfxCoreTest::TearDown();
   }
 
@@ -168,18 +169,28 @@ class DrawTest : public gfxtest::GfxCoreTest {
   std::vector<uint16_t> base_;
 };
 
-// The model tests run with the widest kernels the machine has and again with
-// the baseline build (on a machine without AVX2 both runs are the same).
-class DrawModelTest : public DrawTest, public ::testing::WithParamInterface<bool> {
+// The kernel builds the model tests run with: the widest the machine has,
+// the AVX2 build without the AVX-512 kernels, and the baseline build (on a
+// machine without AVX-512 or AVX2 some runs are the same).
+enum class KernelBuild { Wide, Avx2, Baseline };
+
+class DrawModelTest : public DrawTest, public ::testing::WithParamInterface<KernelBuild> {
  protected:
   void SetUp() override {
     DrawTest::SetUp();
-    allowWideKernels(GetParam());
+    allowWideKernels(GetParam() != KernelBuild::Baseline);
+    allowMaskedKernels(GetParam() == KernelBuild::Wide);
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Kernels, DrawModelTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Wide" : "Baseline"; });
+std::string kernelBuildName(const ::testing::TestParamInfo<KernelBuild>& info) {
+  if (info.param == KernelBuild::Wide) return "Wide";
+  return info.param == KernelBuild::Avx2 ? "Avx2" : "Baseline";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, DrawModelTest,
+                         ::testing::Values(KernelBuild::Wide, KernelBuild::Avx2, KernelBuild::Baseline),
+                         kernelBuildName);
 
 TEST_P(DrawModelTest, WholeImagesMatchTheModelInEveryModePercentFamilyAndClipping) {
   // Interior, each edge, each corner, and fully outside on either side.

@@ -313,6 +313,94 @@ TEST_F(PackTest, ShortLyingAndDamagedPacksFail) {
   }
 }
 
+// Every failed load is described in one line: the file's path on this
+// machine, then why (what a player or packager needs to mend it).
+TEST_F(PackTest, AFailedLoadNamesTheFileAndTheReason) {
+  const Bytes rgb = testPicture(kW, kH);
+  const Bytes zlib24 = buildPack({kW, kH, 24, true}, rgb);
+  Bytes corrupt = zlib24;
+  for (size_t i = 20; i < corrupt.size(); i += 3) corrupt[i] ^= 0x5A;
+  Bytes foreign = corrupt;
+  std::memcpy(foreign.data(), "\x89PNG", 4);
+  PackLayout streamCut{kW, kH, 24, true};
+  streamCut.dataSize = int64_t(zlib24.size() - 16 - 6);
+  Bytes streamCutBytes = buildPack(streamCut, rgb);
+  streamCutBytes.resize(zlib24.size() - 6);
+  Bytes paletteCut = buildPack({kW, kH, 16, false, true}, Bytes(kW * kH * 2, 1));
+  paletteCut.resize(300);
+  PackLayout compression2{kW, kH, 24};
+  compression2.compressionByte = 2;
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    PackFailure failure;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"header-cut", Bytes(zlib24.begin(), zlib24.begin() + 10), PackFailure::ShortHeader,
+       "damaged: bad size (10 bytes, shorter than the 16-byte header)"},
+      {"palette-cut", paletteCut, PackFailure::ShortPalette, "damaged: bad size (the 768-byte palette is cut short)"},
+      {"rows-cut", Bytes(zlib24.begin(), zlib24.begin() + 40), PackFailure::ShortPixels,
+       "damaged: bad size (the pixel data runs past the end of the 40-byte file)"},
+      {"raw16-overfull", buildPack({kW, kH, 16}, Bytes(kW * kH * 2 + 8, 1)), PackFailure::LongPixels,
+       "damaged: bad size (98 bytes of pixel data, more than the image holds)"},
+      {"depth-12", buildPack({kW, kH, 12}, Bytes(90, 1)), PackFailure::BadImageSize,
+       "damaged: bad size (9 x 5 pixels at 12 bits per pixel make no image)"},
+      {"huge", buildPack({65535, 65535, 24, true}, rgb), PackFailure::BadImageSize,
+       "damaged: bad size (65535 x 65535 pixels at 24 bits per pixel make no image)"},
+      {"compression-2", buildPack(compression2, rgb), PackFailure::BadCompression, "damaged: unknown compression 2"},
+      {"corrupt", corrupt, PackFailure::InflateFailed, "damaged: decompression failed (the zlib stream is corrupt or cut short)"},
+      {"stream-cut", streamCutBytes, PackFailure::InflateFailed,
+       "damaged: decompression failed (the zlib stream is corrupt or cut short)"},
+      {"stream-over", buildPack({kW, kH - 1, 24, true}, rgb), PackFailure::InflateFailed,
+       "damaged: decompression failed (the zlib stream holds more than the image)"},
+      {"too-little", buildPack({kW, kH, 24, true}, Bytes(rgb.begin(), rgb.begin() + 30)), PackFailure::WrongLength,
+       "damaged: decompression failed (the pixels come to 30 bytes, the image needs 135)"},
+      {"foreign", foreign, PackFailure::InflateFailed,
+       "damaged: bad magic (it does not begin with \"TPK1\"), decompression failed (the zlib stream is corrupt or cut short)"},
+  };
+  char line[512];
+  char path[kPathBufferSize];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = std::string("data/why-") + c.name + ".tpk";
+    writeFile(name, c.bytes);
+    ASSERT_FALSE(loadImagePack(15, name.c_str(), 16));
+    EXPECT_EQ(lastPackFailure(), c.failure);
+    ASSERT_TRUE(describePackFailure(line, sizeof line));
+    ASSERT_TRUE(mapFilePath(name.c_str(), FILE_READ_DATA, path));
+    EXPECT_EQ(std::string(line), std::string(path) + ": " + c.reason);
+  }
+  // The file itself cannot be had; the name is shown lower-cased, as opened.
+  std::filesystem::create_directories("data/folder.tpk");
+  const char* const unopened[][3] = {{"DATA/Gone.TPK", "data/gone.tpk", "missing"},
+                                     {"data/folder.tpk", "data/folder.tpk", "unreadable (Is a directory)"}};
+  for (const auto& [name, opened, reason] : unopened) {
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(loadImagePack(15, name, 16));
+    EXPECT_EQ(lastPackFailure(), PackFailure::OpenFailed);
+    ASSERT_TRUE(describePackFailure(line, sizeof line));
+    ASSERT_TRUE(mapFilePath(opened, FILE_READ_DATA, path));
+    EXPECT_EQ(std::string(line), std::string(path) + ": " + reason);
+  }
+  EXPECT_FALSE(loadImagePack(1200, "data/why-corrupt.tpk", 16));
+  EXPECT_EQ(lastPackFailure(), PackFailure::BadSlot);
+  writeFile("data/why.img", zlib24);
+  EXPECT_FALSE(loadImagePack(15, "data/why.img", 16));
+  EXPECT_EQ(lastPackFailure(), PackFailure::BadName);
+  // A good load forgets the failure; a line cut to its buffer stays a string.
+  writeFile("data/fine.tpk", zlib24);
+  ASSERT_FALSE(loadImagePack(15, "data/why-corrupt.tpk", 16));
+  char small[12];
+  ASSERT_TRUE(describePackFailure(small, sizeof small));
+  EXPECT_EQ(std::strlen(small), sizeof small - 1);
+  ASSERT_TRUE(loadImagePack(15, "data/fine.tpk", 16));
+  EXPECT_EQ(lastPackFailure(), PackFailure::None);
+  EXPECT_FALSE(describePackFailure(line, sizeof line));
+  EXPECT_STREQ(line, "");
+  EXPECT_EQ(openFileCount(), 0);
+}
+
 TEST_F(PackTest, UnknownCompressionOfTwentyFourBitSourcesFailsWithTheSlotCreated) {
   PackLayout layout{kW, kH, 24};
   layout.compressionByte = 2;

@@ -13,6 +13,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/program_folder.h"
+#include "platform/startup_problems.h"
 
 using namespace tarsel;
 
@@ -198,6 +199,26 @@ TEST(HeadlessHost, MessagesComeOutInOrder) {
   host.destroyWindow();
   ASSERT_TRUE(host.peekMessage(m));
   EXPECT_EQ(m.id, static_cast<uint32_t>(WM_DESTROY));
+}
+
+// Start-up problems keep their order; a line too long is cut, and problems
+// past the table's last row are dropped.
+TEST(StartupProblems, LinesAreKeptInOrderCutToFitAndBounded) {
+  resetStartupProblems();
+  EXPECT_EQ(startupProblemCount(), 0);
+  noteStartupProblem("%s: %s", "data/a.tpk", "missing");
+  const std::string longName(2 * kStartupProblemCapacity, 'x');
+  noteStartupProblem("%s", longName.c_str());
+  for (int i = 2; i < kMaxStartupProblems + 3; ++i) noteStartupProblem("problem %d", i);
+  ASSERT_EQ(startupProblemCount(), kMaxStartupProblems);
+  EXPECT_STREQ(startupProblem(0), "data/a.tpk: missing");
+  EXPECT_EQ(std::string(startupProblem(1)), longName.substr(0, kStartupProblemCapacity - 1));
+  EXPECT_STREQ(startupProblem(kMaxStartupProblems - 1), ("problem " + std::to_string(kMaxStartupProblems - 1)).c_str());
+  EXPECT_STREQ(startupProblem(kMaxStartupProblems), "");
+  EXPECT_STREQ(startupProblem(-1), "");
+  resetStartupProblems();
+  EXPECT_EQ(startupProblemCount(), 0);
+  EXPECT_STREQ(startupProblem(0), "");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app/lifecycle.h"
 #include "../app/recording_game.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/startup_problems.h"
 
 using namespace tarsel;
 
@@ -251,6 +252,57 @@ TEST_F(SdlHostTest, LockFileLetsOneCopyRun) {
   }
   SdlHost third(options);
   EXPECT_FALSE(third.findRunningInstance("Lock Test", "t"));  // released with its holder
+}
+
+// Sets or (value null) removes an environment variable until the end of the
+// scope, then puts back what was there.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    if (value != nullptr) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (had_) setenv(name_, old_.c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+// With no display server to be had SDL falls back to a video driver that
+// shows nothing; the host refuses it, saying so, unless it was asked for.
+TEST_F(SdlHostTest, AnUnseenFallbackDriverIsRefusedUnlessAskedFor) {
+  if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a display device is there to be found";
+  // A runtime folder of its own with no display socket in it (short: socket paths are bounded).
+  char runtimeTemplate[] = "/tmp/sdl-runtime-XXXXXX";
+  ASSERT_NE(mkdtemp(runtimeTemplate), nullptr);
+  const std::string runtime = runtimeTemplate;
+  ScopedEnv x11("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", nullptr),
+      xdg("XDG_RUNTIME_DIR", runtime.c_str());
+  resetStartupProblems();
+  {
+    SdlHost host(options);
+    EXPECT_FALSE(host.createWindow("Unseen", "t", 240, 320));
+    EXPECT_EQ(host.screenMetric(false), 0);
+    ASSERT_EQ(startupProblemCount(), 1);
+    const std::string line = startupProblem(0);
+    EXPECT_EQ(line.rfind("the display could not be opened: SDL's video could not start (SDL: no display server", 0), 0u)
+        << line;
+    EXPECT_NE(line.find("; neither DISPLAY nor WAYLAND_DISPLAY is set"), std::string::npos) << line;
+  }
+  resetStartupProblems();
+  ScopedEnv asked("SDL_VIDEODRIVER", "offscreen");
+  SdlHost host(options);
+  EXPECT_TRUE(host.createWindow("Asked", "t", 240, 320));
+  EXPECT_EQ(startupProblemCount(), 0);
+  std::filesystem::remove_all(runtime);
 }
 
 TEST_F(SdlHostTest, WholeRunUnderTheDummyDriver) {

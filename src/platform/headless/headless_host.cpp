@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/startup_problems.h"
+
 namespace tarsel {
 
 namespace {
@@ -63,7 +65,11 @@ void HeadlessHost::sleep(uint32_t ms) {
 bool HeadlessHost::findRunningInstance(const char*, const char*) { return otherInstance_; }
 
 bool HeadlessHost::createWindow(const char* className, const char* title, int width, int height) {
-  if (windowFails_ || windowOpen_) return false;
+  if (windowOpen_) return false;
+  if (windowFails_) {
+    noteStartupProblem("the window could not be created (the headless host was told to fail)");
+    return false;
+  }
   className_ = className != nullptr ? className : "";
   title_ = title != nullptr ? title : "";
   windowWidth_ = width;
@@ -97,7 +103,10 @@ bool HeadlessHost::setFullscreen(bool on) {
 }
 
 bool HeadlessHost::openDisplay() {
-  if (displayFails_) return false;
+  if (displayFails_) {
+    noteStartupProblem("the display could not be opened (the headless host was told to fail)");
+    return false;
+  }
   displayOpen_ = true;
   suspended_ = false;
   return true;

@@ -9,8 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+#include "platform/startup_problems.h"
 
 namespace tarsel {
 
@@ -46,6 +49,19 @@ constexpr KeyPair kNamedKeys[] = {
 
 constexpr int32_t kFunctionKeys[] = {SDLK_F1, SDLK_F2, SDLK_F3, SDLK_F4,  SDLK_F5,  SDLK_F6,
                                      SDLK_F7, SDLK_F8, SDLK_F9, SDLK_F10, SDLK_F11, SDLK_F12};
+
+// Tells why the display could not be opened: the step that failed, SDL's own
+// words, and which display servers the environment names.
+void noteDisplayProblem(const char* step) {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  std::string servers = "; neither DISPLAY nor WAYLAND_DISPLAY is set";
+  if (x11 != nullptr || wayland != nullptr) {
+    servers = x11 != nullptr ? std::string("; DISPLAY is \"") + x11 + "\"" : std::string();
+    if (wayland != nullptr) servers += std::string("; WAYLAND_DISPLAY is \"") + wayland + "\"";
+  }
+  noteStartupProblem("the display could not be opened: %s (SDL: %s)%s", step, SDL_GetError(), servers.c_str());
+}
 
 // Lock file name from the class name: letters and digits kept, the rest '_'.
 std::string lockFileName(const char* className) {
@@ -137,9 +153,23 @@ SdlHost::~SdlHost() {
   if (lockFd_ >= 0) close(lockFd_);
 }
 
+// With no display server SDL falls back to a driver that shows nothing, and
+// the game would run unseen for ever: such a driver is taken only when
+// SDL_VIDEODRIVER asks for it (tests do).
 bool SdlHost::ensureVideo() {
-  if (!videoReady_) videoReady_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  return videoReady_;
+  if (videoReady_) return true;
+  if (videoError_.empty() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const bool unseen = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (!unseen || (chosen != nullptr && std::strstr(chosen, driver) != nullptr)) return videoReady_ = true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoError_ = std::string("no display server answered; only the '") + driver + "' driver, which shows nothing, started";
+  } else if (videoError_.empty()) {
+    videoError_ = SDL_GetError();
+  }
+  SDL_SetError("%s", videoError_.c_str());
+  return false;
 }
 
 uint32_t SdlHost::tickCount() { return SDL_GetTicks(); }
@@ -177,7 +207,11 @@ bool SdlHost::findRunningInstance(const char* className, const char*) {
 }
 
 bool SdlHost::createWindow(const char*, const char* title, int width, int height) {
-  if (window_ != nullptr || width <= 0 || height <= 0 || !ensureVideo()) return false;
+  if (window_ != nullptr || width <= 0 || height <= 0) return false;
+  if (!ensureVideo()) {
+    noteDisplayProblem("SDL's video could not start");
+    return false;
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   scale_ = options_.scale > 0 ? options_.scale : defaultWindowScale(height, screenMetric(false));
   uint32_t flags = SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -193,6 +227,8 @@ bool SdlHost::createWindow(const char*, const char* title, int width, int height
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
   }
   if (texture_ == nullptr) {
+    noteDisplayProblem(window_ == nullptr ? "no window" : renderer_ == nullptr ? "no renderer for the window"
+                                                                                : "no texture for the window");
     destroyWindow();
     queue_.clear();
     return false;

@@ -99,6 +99,7 @@ class SdlHost : public Host {
 
   SdlHostOptions options_;
   bool videoReady_ = false;
+  std::string videoError_;  // why video could not start; it is not tried again
   int lockFd_ = -1;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
