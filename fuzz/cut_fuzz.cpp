@@ -28,8 +28,9 @@ using meadowlex_fuzz::kGameScreenWidth;
 namespace {
 
 constexpr size_t kParameterBytes = 18;
-// Larger sheets only measure the allocator; the game's largest is 361 x 331.
-constexpr uint64_t kMaxSheetPixels = 1024 * 1024;
+// The game's largest sheet is 361 x 331 and no rectangle of its tables lies
+// beyond it: larger sheets only make every input slower.
+constexpr uint64_t kMaxSheetPixels = 400 * 400;
 // Soft edges cost (2 m / 8 + 1)^2 per masked pixel: beyond this many steps
 // in one call the input only measures the loop.
 constexpr uint64_t kMaxSoftEdgeWork = 1u << 23;

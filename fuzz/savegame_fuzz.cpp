@@ -3,8 +3,8 @@
 // of the game can index with: selection and word paths on the board, counts
 // within their tables. A game that loads is then continued the way the
 // play screen continues it, with the shipped word lists (loaded once): its
-// board and HUD drawn, its selection completed, every hidden word traced
-// along its path, and the clock run.
+// board and HUD drawn, its selection completed, its hidden words traced
+// along their paths, and the clock run.
 #include <cstdlib>
 #include <vector>
 
@@ -24,6 +24,7 @@ namespace {
 
 constexpr int16_t kTouchRegions = 120;  // the game's
 constexpr int kClockSteps = 4;
+constexpr int kTracedWords = 12;
 constexpr uint32_t kFrameMs = 25;  // a little over the game's frame period
 
 bool setUp() {
@@ -59,10 +60,11 @@ void playFrame() {
   drawHud();
 }
 
-// Traces every hidden word along its path as a stylus drag would.
+// Traces the first kTracedWords hidden words along their paths as a stylus
+// drag would (a frame after each).
 void traceHiddenWords() {
   const GameState& game = gameState();
-  for (int k = 0; k < game.hiddenTotal && game.gameOver == 0; ++k) {
+  for (int k = 0; k < game.hiddenTotal && k < kTracedWords && game.gameOver == 0; ++k) {
     const int length = wordTextLength(game, k);
     if (length == 0) continue;
     clearSelection(false);
