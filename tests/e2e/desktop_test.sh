@@ -55,7 +55,9 @@ export TMPDIR=$work  # the single-instance lock of this copy only
 mkdir -p "$work/root/data"
 for f in "$data"/*.tpk "$data"/*.tsa "$data"/*.dic; do ln -s "$f" "$work/root/data/"; done
 mkfifo "$work/script"
-"$game" --root "$work/root" --scale 2 --script - <"$work/script" >"$work/game.log" 2>&1 &
+# MEADOWLEX_WINDOW_PRELOAD: set by scripts/sanitizer-env.sh for the sanitizer build.
+LD_PRELOAD="${MEADOWLEX_WINDOW_PRELOAD:-}" "$game" --root "$work/root" --scale 2 --script - <"$work/script" \
+  >"$work/game.log" 2>&1 &
 game_pid=$!
 exec 3>"$work/script"
 

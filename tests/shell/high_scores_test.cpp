@@ -382,7 +382,7 @@ TEST_F(HighScoresTest, DamagedFilesFallBackUntouched) {
       {"empty file", {}, false, SCORES_BAD_TRAILER},
       {"32 bytes", Bytes(32, 7), false, SCORES_BAD_TRAILER},
       {"unsigned", valid, false, SCORES_BAD_TRAILER},
-      {"truncated after signing", Bytes(signedFile(valid).begin(), signedFile(valid).end() - 1), false,
+      {"truncated after signing", [&] { Bytes b = signedFile(valid); b.pop_back(); return b; }(), false,
        SCORES_BAD_TRAILER},
       {"truncated inside an entry, signed", Bytes(valid.begin(), valid.begin() + firstEntry + 30), true,
        SCORES_DAMAGED},
