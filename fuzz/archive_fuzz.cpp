@@ -12,6 +12,7 @@
 using namespace tarsel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  meadowlex_fuzz::useScratchFolder("archive");
   if (size > 1u << 20 || !meadowlex_fuzz::writeInput("fuzz.tsa", data, size)) return 0;
   static SoundArchive archive;
   const int blocks = blockRecordCount();

@@ -1,13 +1,21 @@
 // Parses arbitrary bytes as a word list (fresh, then appended as the full
 // list) and checks the table: every entry holds at most 8 characters, the
-// counts stay within capacity, and look-ups of each entry's text and of odd
-// texts stay inside the table.
+// counts stay within capacity, and look-ups of entries' texts (up to
+// kLookedUp of them, spread over the table: each look-up scans a letter's
+// range, so all of a shipped list would cost seconds) and of odd texts stay
+// inside the table.
 #include <cstdlib>
 #include <cstring>
 
 #include "game/dictionary.h"
 
 using namespace meadowlex;
+
+namespace {
+
+constexpr int32_t kLookedUp = 8;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   resetDictionary();
@@ -18,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (d.commonCount < 0 || d.commonCount > d.wordCount || d.wordCount > kDictionaryCapacity) std::abort();
   for (int32_t i = 0; i < d.wordCount; ++i) {
     if (strnlen(d.words[i], kMaxWordLetters + 1) > static_cast<size_t>(kMaxWordLetters)) std::abort();
+  }
+  const int32_t step = d.wordCount / kLookedUp + 1;
+  for (int32_t i = 0; i < d.wordCount; i += step) {
     const int32_t common = findWord(d.words[i], 0);
     const int32_t full = findWord(d.words[i], 1);
     if (common >= d.commonCount || (full >= 0 && full < d.commonCount)) std::abort();

@@ -45,11 +45,9 @@ void checkTable() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  meadowlex_fuzz::useScratchFolder("meadowlex-scores-fuzz");
+  meadowlex_fuzz::useScratchFolder("scores");
   readScoresImage(data, size, checkEntry, nullptr, nullptr);
-  const std::string path = std::string(tarsel::programDirectory()) + kScoresFileName;
-  if (!meadowlex_fuzz::writeInput(path.c_str(), data, size)) return 0;
-  tarsel::signFile(kScoresFileName);
+  if (!meadowlex_fuzz::writeSignedInput(kScoresFileName, data, size)) return 0;
   setScoreTableSize(kGameScoreTableSize);
   clearScores();
   if (!loadScores(kScoresFileName)) return 0;

@@ -38,6 +38,7 @@ size_t escapedLength(const std::string& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  meadowlex_fuzz::useScratchFolder("settings");
   if (!meadowlex_fuzz::writeInput("fuzz-settings.xml", data, size)) return 0;
   clearSettings();
   if (!loadSettings("fuzz-settings.xml", FILE_READ_DATA)) std::abort();

@@ -11,6 +11,7 @@
 using namespace tarsel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  meadowlex_fuzz::useScratchFolder("signed_file");
   if (!meadowlex_fuzz::writeInput("fuzz-signed.dat", data, size)) return 0;
   bool expected = false;
   if (size > static_cast<size_t>(kTrailerSize)) {

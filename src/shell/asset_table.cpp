@@ -89,16 +89,31 @@ constexpr bool runsMatchTheirNames() {
 }
 constexpr size_t runCount() { return kGraphicsRuns.size() + kLogoRuns.size() + kDesktopRuns.size(); }
 
+// Every run of the three sprite tables in one array, so that runs are told
+// apart by their position (g++ cannot compare the addresses of two tables'
+// entries in a constant expression when the sanitizers are on).
+constexpr std::array<SpriteRun, runCount()> allRuns() {
+  std::array<SpriteRun, runCount()> runs{};
+  size_t at = 0;
+  everyRun([&runs, &at](const SpriteRun& r) {
+    runs[at++] = r;
+    return true;
+  });
+  return runs;
+}
+
 // No id belongs to two runs, and no run covers an image slot start-up uses.
 constexpr bool runsKeepApart() {
-  return everyRun([](const SpriteRun& a) {
+  constexpr std::array<SpriteRun, runCount()> runs = allRuns();
+  for (size_t a = 0; a < runs.size(); ++a) {
     for (const uint32_t slot : {SLOT_FRAME, SLOT_SNAPSHOT, SLOT_DESKTOP, SLOT_SHEET}) {
-      if (runCovers(a, slot)) return false;
+      if (runCovers(runs[a], slot)) return false;
     }
-    return everyRun([&a](const SpriteRun& b) {
-      return &a == &b || (!runCovers(b, a.firstId) && !runCovers(a, b.firstId));
-    });
-  });
+    for (size_t b = 0; b < runs.size(); ++b) {
+      if (a != b && (runCovers(runs[b], runs[a].firstId) || runCovers(runs[a], runs[b].firstId))) return false;
+    }
+  }
+  return true;
 }
 
 static_assert(runsMatchTheirNames() && runCount() == std::size(kNamedRuns),

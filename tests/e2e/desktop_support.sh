@@ -47,7 +47,8 @@ link_data() {
 start_game() {
   rm -f "$work/script"
   mkfifo "$work/script"
-  "$game" "$@" --script - <"$work/script" >>"$work/game.log" 2>&1 &
+  # MEADOWLEX_WINDOW_PRELOAD: set by scripts/sanitizer-env.sh for the sanitizer build.
+  LD_PRELOAD="${MEADOWLEX_WINDOW_PRELOAD:-}" "$game" "$@" --script - <"$work/script" >>"$work/game.log" 2>&1 &
   game_pid=$!
   exec 3>"$work/script"
   state title

@@ -24,7 +24,8 @@ start_xvfb 91 160 "$work/xvfb.log" || fail "could not start Xvfb"
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 
-"$probe" >"$work/probe.log" 2>&1 &
+# MEADOWLEX_WINDOW_PRELOAD: set by scripts/sanitizer-env.sh for the sanitizer build.
+LD_PRELOAD="${MEADOWLEX_WINDOW_PRELOAD:-}" "$probe" >"$work/probe.log" 2>&1 &
 probe_pid=$!
 
 wait_for() {  # wait_for PATTERN: up to 10 s for a probe output line
