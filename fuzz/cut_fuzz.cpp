@@ -34,7 +34,8 @@ constexpr uint64_t kMaxSheetPixels = 400 * 400;
 // Soft edges cost (2 m / 8 + 1)^2 per masked pixel: beyond this many steps
 // in one call the input only measures the loop.
 constexpr uint64_t kMaxSoftEdgeWork = 1u << 23;
-constexpr uint32_t kCutSlot = 900;  // free in the game's table (below the fonts)
+// Free in the game's table: past the sprites, below the glyphs of font 2.
+constexpr uint32_t kCutSlot = 300;
 constexpr uint32_t kFuzzFont = 1;
 constexpr const char* kSampleText = "Meadowlex, the quick brown fox: 0123456789 AEIOU e!?";
 constexpr uint8_t kSampleTextFlags[] = {0, TEXT_CENTRE | TEXT_SHADOW, TEXT_FIXED | TEXT_BLEND, TEXT_TINTED,
@@ -79,8 +80,10 @@ void checkSlots() {
         (pixels * slot.bytesPerPixel != slot.pixelBytes || blockSize(slot.pixels) != uint32_t(slot.pixelBytes))) {
       std::abort();
     }
-    if (slot.mask != nullptr && (slot.pixels == nullptr || slot.maskBytes != pixels ||
-                                 blockSize(slot.mask) != uint32_t(slot.maskBytes))) {
+    // Freeing a slot's pixels keeps its mask (image.h), so a mask may stay
+    // without pixels; beside pixels it covers them exactly.
+    if (slot.mask != nullptr && (blockSize(slot.mask) != uint32_t(slot.maskBytes) ||
+                                 (slot.pixels != nullptr && slot.maskBytes != pixels))) {
       std::abort();
     }
   }

@@ -254,6 +254,27 @@ TEST_F(FontTest, FontSelectionAndDefinitionEdges) {
   EXPECT_FALSE(isImageValid(uint32_t(currentFont()->firstGlyphSlot + 130)));
 }
 
+// Found by fuzzing the cuts: a font redefined over soft-edged glyphs with
+// cells that cannot be cut frees their pixels but keeps their masks
+// (freeImage keeps a mask). Such a glyph must never be drawn, and the next
+// cut into its slot must replace the stale mask.
+TEST_F(FontTest, FailedRedefinitionOverMaskedGlyphsDrawsNothingAndRecovers) {
+  defineFont(kSheet, 0, 0, kCellW, kCellH, kCellsPerRow, kFirst, kLast, CUT_SOFT_EDGE, 10, colourBlack());
+  const uint32_t glyphA = uint32_t(currentFont()->firstGlyphSlot);
+  ASSERT_NE(imageSlotRecord(glyphA)->mask, nullptr);
+  defineFont(kSheet, 0, 0, kCellW, 0, kCellsPerRow, kFirst, kLast, CUT_SOFT_EDGE, 10, colourBlack());
+  EXPECT_FALSE(isImageValid(glyphA));
+  const std::vector<uint8_t> before = screenBytes();
+  for (uint8_t flags : {uint8_t(0), TEXT_SILHOUETTE, TEXT_SHADOW, TEXT_TINT}) drawText(2, 2, "ABCe", flags, ink, 50);
+  EXPECT_EQ(screenBytes(), before);
+  defineFont(kSheet, 0, 0, kCellW, kCellH, kCellsPerRow, kFirst, kLast, 0, 10, colourBlack());
+  const ImageSlot* glyph = imageSlot(glyphA);
+  ASSERT_NE(glyph, nullptr);
+  EXPECT_EQ(glyph->mask, nullptr);
+  drawText(2, 2, "ABCe", 0, 0, -1);
+  EXPECT_EQ(actualScreen(), expectedScreen("ABCe", 2, 2));
+}
+
 TEST_F(FontTest, ZeroCellsPerRowKeepsEveryGlyphInTheFirstRow) {
   // The first sheet row holds 'A' to 'J'; with no row length the cells never wrap.
   defineFont(kSheet, 0, 0, kCellW, kCellH, 0, kFirst, kFirst + kCellsPerRow - 1, 0, 10, colourBlack());
