@@ -21,13 +21,12 @@
 #include "game/level.h"
 #include "game/playfield.h"
 #include "game/progress.h"
+#include "game/shipped_art.h"
 #include "game/tracing.h"
 #include "gfx/display.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
-#include "gfx/pack.h"
 #include "platform/headless/headless_host.h"
-#include "shell/asset_table.h"
 
 namespace {
 
@@ -53,19 +52,9 @@ bool loadEngineAndArt() {
   if (!tarsel::allocateImageTable() || !tarsel::allocateFontTable() || !tarsel::allocateRegions()) return false;
   tarsel::setPixelFormat(tarsel::FORMAT_565);
   tarsel::setStandardColours();
-  tarsel::setColourKey(128, 0, 168);
   if (!tarsel::createImage(SLOT_FRAME, 240, 320, 16)) return false;
   tarsel::setProgramDirectory(fs::absolute(shippedData()).parent_path().string().c_str());
-  if (!tarsel::loadImagePack(SLOT_SHEET, kGraphicsPackName, kPackLoadFlags)) return false;
-  tarsel::setTarget(0);
-  defineSpritesOfPack(SpritePack::Graphics, SLOT_SHEET, true, nullptr);
-  tarsel::freeImage(SLOT_SHEET);
-  if (!tarsel::loadImagePack(SLOT_SHEET, kFontPackName, kPackLoadFlags)) return false;
-  defineGameFont(SLOT_SHEET);
-  tarsel::freeImage(SLOT_SHEET);
-  if (!tarsel::loadImagePack(SLOT_DESKTOP, kDesktopPackName, kPackLoadFlags)) return false;
-  tarsel::setTarget(0);
-  return true;
+  return testing::loadShippedArt();
 }
 
 void plantFullBoard(GameState& game) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 #include "app/random.h"
 #include "storage/files.h"
@@ -22,8 +21,11 @@ constexpr int kFoundTextCapacity = 15;
 constexpr int kRandomDrawLimit = 20000;
 constexpr uint8_t kMaxMark = 255;
 // Buckets of the text index: a power of two, at least twice the capacity, so
-// that probe runs stay short even with the table full.
+// that probe runs stay short even with the table full. A load uses the
+// smallest power of two, from kFewestBuckets, at least twice its entries, so
+// that a short list costs no clearing of the whole table.
 constexpr uint32_t kIndexBuckets = 1u << 18;
+constexpr uint32_t kFewestBuckets = 1u << 10;
 constexpr int32_t kNoEntry = -1;
 
 // --- types ---
@@ -36,6 +38,7 @@ constexpr int32_t kNoEntry = -1;
 // comparing two 64-bit numbers.
 struct DictionaryIndex {
   int32_t buckets[kIndexBuckets];
+  uint32_t bucketMask;  // the buckets in use, less one
   int32_t nextEqual[kDictionaryCapacity];
   uint8_t lengths[kDictionaryCapacity];
   uint8_t plainLengths[kDictionaryCapacity];  // the length of a word of a to z only, else 0
@@ -78,14 +81,14 @@ bool textKey(const char* text, uint64_t& key) {
 
 uint32_t firstBucket(uint64_t key) {
   // A multiplicative mix; the high bits are the best mixed.
-  return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (kIndexBuckets - 1);
+  return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & textIndex.bucketMask;
 }
 
 // The bucket holding key's first entry, or the empty bucket where it would go.
 uint32_t bucketOf(uint64_t key) {
   uint32_t bucket = firstBucket(key);
   while (textIndex.buckets[bucket] != kNoEntry && entryKey(textIndex.buckets[bucket]) != key) {
-    bucket = (bucket + 1) & (kIndexBuckets - 1);
+    bucket = (bucket + 1) & textIndex.bucketMask;
   }
   return bucket;
 }
@@ -101,7 +104,10 @@ int32_t firstEntryOf(const char* text) {
 // appended to the common one, and a fresh load rewrites the table). Entries
 // go in from the last, each in front of the later entries of its text.
 void indexEntries() {
-  std::fill(std::begin(textIndex.buckets), std::end(textIndex.buckets), kNoEntry);
+  uint32_t bucketCount = kFewestBuckets;
+  while (bucketCount < kIndexBuckets && bucketCount < 2u * static_cast<uint32_t>(table.wordCount)) bucketCount *= 2;
+  textIndex.bucketMask = bucketCount - 1;
+  std::fill_n(textIndex.buckets, bucketCount, kNoEntry);
   for (int32_t e = table.wordCount - 1; e >= 0; --e) {
     const char* word = table.words[e];
     textIndex.lengths[e] = static_cast<uint8_t>(strnlen(word, kMaxWordLetters + 1));

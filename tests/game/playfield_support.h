@@ -22,6 +22,7 @@
 #include "gfx/image.h"
 #include "gfx/pack.h"
 #include "shell/asset_table.h"
+#include "shipped_art.h"
 
 namespace meadowlex::testing {
 
@@ -31,22 +32,6 @@ inline void resetGraphicsForPlayfield() {
   tarsel::resetImageState();
   tarsel::resetDisplayState();
   tarsel::resetPackState();
-}
-
-// Loads the four shipped packs and cuts the sprites and the font as
-// start-up does; false when a pack does not load.
-inline bool loadShippedArt() {
-  tarsel::setColourKey(128, 0, 168);
-  if (!tarsel::loadImagePack(SLOT_SHEET, kGraphicsPackName, kPackLoadFlags)) return false;
-  tarsel::setTarget(0);
-  defineSpritesOfPack(SpritePack::Graphics, SLOT_SHEET, true, nullptr);
-  tarsel::freeImage(SLOT_SHEET);
-  if (!tarsel::loadImagePack(SLOT_SHEET, kFontPackName, kPackLoadFlags)) return false;
-  defineGameFont(SLOT_SHEET);
-  tarsel::freeImage(SLOT_SHEET);
-  if (!tarsel::loadImagePack(SLOT_DESKTOP, kDesktopPackName, kPackLoadFlags)) return false;
-  tarsel::setTarget(0);
-  return true;
 }
 
 // A frame of slot 0, packed as 16-bit pixels.
