@@ -1,12 +1,17 @@
 # Shared by scripts/fuzz-smoke and scripts/fuzz-all (sourced, not run):
 # building the fuzz targets and running one of them.
 
-# Configures build/fuzz with clang and builds every fuzz target.
+# Configures build/fuzz with clang and builds every fuzz target; runs that
+# start side by side take turns (one lock per build tree).
 fuzz_build() {
   local build=$1
-  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DMEADOWLEX_FUZZ=ON -DMEADOWLEX_TESTS=OFF -DMEADOWLEX_BENCH=OFF -DMEADOWLEX_TOOLS=OFF >/dev/null
-  cmake --build "$build" --target fuzz_targets
+  mkdir -p "$build"
+  (
+    flock 9
+    CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DMEADOWLEX_FUZZ=ON -DMEADOWLEX_TESTS=OFF -DMEADOWLEX_BENCH=OFF -DMEADOWLEX_TOOLS=OFF >/dev/null
+    cmake --build "$build" --target fuzz_targets
+  ) 9>"$build/.build-lock"
 }
 
 # The names of the targets built into build/fuzz/fuzzers.

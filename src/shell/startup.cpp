@@ -1,6 +1,8 @@
 // The game's side of start-up and shutdown: the engine parameters, the
 // assets, the screens and the high scores, and what is saved when the
 // program ends.
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "app/application.h"
@@ -17,6 +19,7 @@
 #include "gfx/font.h"
 #include "gfx/image.h"
 #include "gfx/pack.h"
+#include "platform/file_faults.h"
 #include "platform/startup_problems.h"
 #include "shell/asset_table.h"
 #include "shell/front_end.h"
@@ -149,11 +152,48 @@ bool loadImages() {
   return true;
 }
 
+// A line naming the data file name and why it is of no use: "missing",
+// "unreadable (reason)" when it could not be read (the file layer's latest
+// failure), else the given reason (the file read but held nothing usable).
+void describeDataFile(const char* name, const char* useless, char* line, size_t capacity) {
+  char path[kPathBufferSize];
+  const char* shown = mapFilePath(name, FILE_READ_DATA, path) ? path : name;
+  const int code = lastFileError();
+  if (!fileExists(name, FILE_READ_DATA) && (code == 0 || code == ENOENT)) {
+    std::snprintf(line, capacity, "%s: missing", shown);
+  } else if (code != 0) {
+    std::snprintf(line, capacity, "%s: unreadable (%s)", shown, std::strerror(code));
+  } else {
+    std::snprintf(line, capacity, "%s: %s", shown, useless);
+  }
+}
+
+// Loads one word list for start-up; a list that is missing, unreadable or
+// without a word is told as a start-up problem: no level can be laid
+// without words.
+bool loadStartupWords(const char* name, int listIndex, bool append) {
+  const int32_t before = append ? dictionary().wordCount : 0;
+  noteFileError(0);
+  loadWordList(name, listIndex, append);
+  if (dictionary().wordCount > before) return true;
+  char line[kStartupProblemCapacity];
+  describeDataFile(name, "holds no words", line, sizeof line);
+  noteStartupProblem("%s", line);
+  return false;
+}
+
 // Binds every sound id of the table that the program's sound archive holds
-// (the archive stays open for the whole run), then the keyboard's clicks.
+// (the archive stays open for the whole run), then the keyboard's clicks. An
+// archive that cannot be used leaves the game silent, which standard error
+// tells with the file and the reason.
 void loadSounds() {
+  noteFileError(0);
   if (openSoundArchive(soundArchive(), kSoundArchiveName)) {
     for (const SoundName& sound : kSoundNames) loadSoundFromArchive(soundArchive(), sound.id, sound.clip);
+  } else {
+    char line[kStartupProblemCapacity];
+    describeDataFile(kSoundArchiveName, "damaged (not a sound archive)", line, sizeof line);
+    std::fprintf(stderr, "meadowlex: %s; the game runs without sound\n", line);
   }
   for (int i = 0; i < kSoundIdCount; ++i) setSoundId(i, kInterfaceSoundIds[i]);
 }
@@ -205,8 +245,7 @@ bool gameLoadAssets() {
   installScreens();
   if (!loadImages()) return false;
   loadSounds();
-  loadWordList(kCommonWordsName, 0, false);
-  loadWordList(kFullWordsName, 1, true);
+  if (!loadStartupWords(kCommonWordsName, 0, false) || !loadStartupWords(kFullWordsName, 1, true)) return false;
   loadHighScores();
   gotoTitle(0);
   return true;

@@ -2,7 +2,9 @@
 # A start-up that fails says on standard error which file or device failed
 # and why, one line each, then "start-up failed", and exits 1: each of the
 # four image packs missing, cut short, with a corrupt stream, not a pack at
-# all or a folder in its place; and the desktop game with no display.
+# all or a folder in its place; each word list missing, empty or a folder;
+# and the desktop game with no display. A sound archive that cannot be used
+# is told too, but the game starts, silent.
 set -u
 bin=$1
 data=$2
@@ -80,6 +82,40 @@ for pack in graphics-pda logo-pda font-pda desktop-pda; do
     expect "$pack $kind" "$file: $reason" -- "$bin" --headless --frames 1 --root game
   done
 done
+
+for list in english-common english-full; do
+  file=$root/data/$list.dic
+  fresh_game
+  rm "$file"
+  expect "$list missing" "$file: missing" -- "$bin" --headless --frames 1 --root game
+  fresh_game
+  rm "$file" && : >"$file"
+  expect "$list empty" "$file: holds no words" -- "$bin" --headless --frames 1 --root game
+  fresh_game
+  rm "$file" && mkdir "$file"
+  expect "$list folder" "$file: unreadable (Is a directory)" -- "$bin" --headless --frames 1 --root game
+done
+
+# sound NAME REASON: the game starts without sound and says why on standard error.
+sound() {
+  "$bin" --headless --frames 1 --root game >out.txt 2>err.txt </dev/null
+  local code=$?
+  printf 'meadowlex: %s: %s; the game runs without sound\n' "$root/data/sounds.tsa" "$2" >want.txt
+  if [ "$code" -ne 0 ]; then
+    fail "$1: exit $code, want 0" err.txt
+  elif ! cmp -s err.txt want.txt; then
+    echo "FAIL $1: standard error differs (want, then got):"; cat want.txt err.txt
+    failures=$((failures + 1))
+  else
+    echo "ok   $1"
+  fi
+}
+fresh_game
+rm game/data/sounds.tsa
+sound "sounds missing" missing
+fresh_game
+rm game/data/sounds.tsa && head -c 10 "$data/sounds.tsa" >game/data/sounds.tsa
+sound "sounds cut" "damaged (not a sound archive)"
 
 # The desktop game where no display server can be reached: SDL would fall
 # back to a driver that shows nothing. The lock folder and the runtime folder
