@@ -24,22 +24,28 @@ fresh_game() {
   for f in "$data"/*.tpk "$data"/*.tsa "$data"/*.dic; do ln -s "$f" game/data/; done
 }
 
-# expect NAME PROBLEM -- command...: exit 1, and standard error is exactly the
-# problem line and the closing line.
-expect() {
-  local name=$1 problem=$2
+# check NAME CODE -- command...: the command exits with CODE and writes
+# exactly want.txt to standard error.
+check() {
+  local name=$1 want_code=$2
   shift 3
   "$@" >out.txt 2>err.txt </dev/null
   local code=$?
-  printf 'meadowlex: %s\nmeadowlex: start-up failed\n' "$problem" >want.txt
-  if [ "$code" -ne 1 ]; then
-    fail "$name: exit $code, want 1" err.txt
+  if [ "$code" -ne "$want_code" ]; then
+    fail "$name: exit $code, want $want_code" err.txt
   elif ! cmp -s err.txt want.txt; then
     echo "FAIL $name: standard error differs (want, then got):"; cat want.txt err.txt
     failures=$((failures + 1))
   else
     echo "ok   $name"
   fi
+}
+
+# expect NAME PROBLEM -- command...: exit 1, and standard error is exactly the
+# problem line and the closing line.
+expect() {
+  printf 'meadowlex: %s\nmeadowlex: start-up failed\n' "$2" >want.txt
+  check "$1" 1 "${@:3}"
 }
 
 # Damages pack copies: cut after 10 bytes, every third byte of the stream
@@ -98,17 +104,8 @@ done
 
 # sound NAME REASON: the game starts without sound and says why on standard error.
 sound() {
-  "$bin" --headless --frames 1 --root game >out.txt 2>err.txt </dev/null
-  local code=$?
   printf 'meadowlex: %s: %s; the game runs without sound\n' "$root/data/sounds.tsa" "$2" >want.txt
-  if [ "$code" -ne 0 ]; then
-    fail "$1: exit $code, want 0" err.txt
-  elif ! cmp -s err.txt want.txt; then
-    echo "FAIL $1: standard error differs (want, then got):"; cat want.txt err.txt
-    failures=$((failures + 1))
-  else
-    echo "ok   $1"
-  fi
+  check "$1" 0 -- "$bin" --headless --frames 1 --root game
 }
 fresh_game
 rm game/data/sounds.tsa
