@@ -140,10 +140,10 @@ def play(binary, data, levels):
         return 0
     except (GameError, AssertionError, OSError) as error:
         print("long game failed: %s\n--- script so far:\n%s\n--- game stderr:\n%s" %
-              (error, "\n".join(game.log[-40:]), game.stderr()), file=sys.stderr)
+              (error, game.recent_lines(40), game.errors()), file=sys.stderr)
         return 1
     finally:
-        stderr = game.stderr()
+        stderr = game.errors()
         game.close()
         if stderr.strip():
             print("--- game stderr:\n" + stderr, file=sys.stderr)

@@ -7,67 +7,38 @@ with one line of JSON on standard output, which is all the driver knows of
 the game. Nothing here calls into the game's code.
 """
 
-import json
 import os
-import resource
 import shutil
-import signal
-import subprocess
-import tempfile
+import sys
 
-FRAME_MS = 25  # a little more than one frame at 40 frames per second
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from autoplay_lib.session import Session, SessionError, make_program_folder  # noqa: E402
+
 SETTLE_MS = 80  # enough frames for a press and a release to be taken
 
-
-class GameError(Exception):
-    pass
+GameError = SessionError
 
 
 def make_root(data_dir, parent=None):
     """A program folder whose data/ links the shipped packs, sounds and word
     lists; the files the game writes land in it, beside the links."""
-    root = tempfile.mkdtemp(prefix="meadowlex-e2e-", dir=parent)
-    os.mkdir(os.path.join(root, "data"))
-    for name in sorted(os.listdir(data_dir)):
-        if name.endswith((".tpk", ".tsa", ".dic")):
-            os.symlink(os.path.join(data_dir, name), os.path.join(root, "data", name))
-    return root
+    return make_program_folder(data_dir, parent, prefix="meadowlex-e2e-")
 
 
 def remove_root(root):
     shutil.rmtree(root, ignore_errors=True)
 
 
-class Game:
+class Game(Session):
+    """A session with the tests' habits: taps and keys settle for a few
+    frames, standard error is this run's alone, and the screens' buttons and
+    the board's cells are found from the state."""
+
     def __init__(self, binary, root, file_size_limit=None):
-        """Starts the game; with file_size_limit no file it writes can grow
-        past that many bytes (a full disk, as the game sees it)."""
-        self.root = root
-        self.stderr_file = open(os.path.join(root, "stderr.txt"), "w+")
-
-        def limit_files():
-            if file_size_limit is not None:
-                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a write past the limit fails instead
-                resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
-
-        self.process = subprocess.Popen(
-            [binary, "--headless", "--root", root, "--script", "-"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.stderr_file, text=True, bufsize=1,
-            preexec_fn=limit_files)
-        self.log = []
+        open(os.path.join(root, "stderr.txt"), "w").close()
+        super().__init__(binary, root, file_size_limit=file_size_limit)
 
     # ---- commands ----
-
-    def send(self, line):
-        if self.process.poll() is not None:
-            raise GameError("the game ended (exit %s) before '%s'\n%s" % (self.process.returncode, line,
-                                                                        self.stderr()))
-        self.log.append(line)
-        self.process.stdin.write(line + "\n")
-        self.process.stdin.flush()
-
-    def wait(self, ms):
-        self.send("wait %d" % ms)
 
     def sync(self):
         """Returns once the game has run every command sent so far (commands
@@ -75,49 +46,10 @@ class Game:
         self.state()
 
     def tap(self, x, y, settle=SETTLE_MS):
-        self.send("tap %d %d" % (x, y))
-        self.wait(settle)
+        super().tap((x, y), settle)
 
     def key(self, name, settle=SETTLE_MS):
-        self.send("key %s" % name)
-        self.wait(settle)
-
-    def shot(self, path):
-        self.send("shot %s" % path)
-
-    def state(self):
-        self.send("state -")
-        while True:
-            line = self.process.stdout.readline()
-            if not line:
-                raise GameError("no state from the game\n%s" % self.stderr())
-            if line.startswith("{"):
-                return json.loads(line)
-
-    def quit(self, timeout=60):
-        """Closes the window the way the player would; the exit code."""
-        self.send("quit")
-        self.process.stdin.close()
-        try:
-            return self.process.wait(timeout)
-        finally:
-            self.process.stdout.close()
-
-    def stderr(self):
-        self.stderr_file.flush()
-        self.stderr_file.seek(0)
-        return self.stderr_file.read()
-
-    def close(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        for stream in (self.process.stdin, self.process.stdout, self.stderr_file):
-            if not stream.closed:
-                try:
-                    stream.close()
-                except BrokenPipeError:
-                    pass
+        super().key(name, settle)
 
     # ---- buttons ----
 
@@ -172,11 +104,8 @@ class Game:
         """Presses the first cell, moves the held stylus over the others and
         lifts it on the last: the word completes on the release."""
         point = self.tap_point(self.state(), *path[0])
-        self.send("down %d %d" % tuple(point))
-        self.wait(SETTLE_MS)
+        self.stylus("down", point, SETTLE_MS)
         for x, y in path[1:]:
             point = self.tap_point(self.state(), x, y)
-            self.send("move %d %d" % tuple(point))
-            self.wait(SETTLE_MS)
-        self.send("up %d %d" % tuple(point))
-        self.wait(SETTLE_MS)
+            self.stylus("move", point, SETTLE_MS)
+        self.stylus("up", point, SETTLE_MS)

@@ -116,8 +116,8 @@ class GameCase(unittest.TestCase):
     def tearDown(self):
         if self.game is not None:
             if self._outcome_failed():
-                print("--- script so far:\n" + "\n".join(self.game.log[-40:]))
-                print("--- game stderr:\n" + self.game.stderr())
+                print("--- script so far:\n" + self.game.recent_lines(40))
+                print("--- game stderr:\n" + self.game.errors())
             self.game.close()
         remove_root(self.root)
 
@@ -216,7 +216,7 @@ class FrontEndTest(GameCase):
         self.assertEqual(g.process.wait(30), 0)
         config = config_values(self.root)
         self.assertEqual(config, {"ScreenMode": "Window Mode", "SoundVolume": "Off", "EffectsLevel": "Reduced"})
-        self.assertEqual(g.stderr(), "")
+        self.assertEqual(g.errors(), "")
 
 
 class StoredSettingsTest(GameCase):
@@ -423,7 +423,7 @@ class SaveFailsTest(GameCase):
         later = g.state()
         self.assertEqual((later["screen"], later["gameOver"], later["levelRunning"]), ("play", 0, 1))
         self.assertLess(later["clock"], state["clock"])  # the game goes on
-        self.assertIn("meadowback.dat", g.stderr())
+        self.assertIn("meadowback.dat", g.errors())
         self.assertTrue(os.path.isdir(blocked))
         g.key("P")
         self.assertEqual(g.state()["screen"], "paused")
@@ -451,7 +451,7 @@ class FullDiskTest(GameCase):
         self.assertEqual(g.quit(), 0)
         with open(path, "rb") as f:
             self.assertEqual(f.read(), before)
-        self.assertIn("scores.ths", g.stderr())
+        self.assertIn("scores.ths", g.errors())
         self.assertEqual([n for n in os.listdir(os.path.join(self.root, "data")) if n.endswith(".tmp")], [])
         self.assertEqual(config_values(self.root)["LastNameEntry"], "X")
 

@@ -140,8 +140,8 @@ def main():
         if code != 0:
             sys.exit("the game ended with %d" % code)
     except Exception:
-        print("--- script so far:\n" + "\n".join(game.log[-30:]))
-        print("--- game stderr:\n" + game.stderr())
+        print("--- script so far:\n" + game.recent_lines(30))
+        print("--- game stderr:\n" + game.errors())
         raise
     finally:
         game.close()

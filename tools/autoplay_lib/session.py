@@ -6,8 +6,11 @@ has run everything sent before it. Time in the game is virtual: it passes
 only inside `wait`, frame by frame.
 """
 
+import collections
 import json
 import os
+import resource
+import signal
 import subprocess
 import tempfile
 
@@ -18,16 +21,17 @@ TAP_MS = 2 * FRAME_MS + 4
 MOVE_MS = FRAME_MS + 4
 
 SHIPPED_SUFFIXES = (".tpk", ".tsa", ".dic")
+RECENT_LINES = 100  # the lines sent that a session remembers, for reports
 
 
 class SessionError(Exception):
     """The game stopped answering or ended early."""
 
 
-def make_program_folder(data_dir, parent=None):
+def make_program_folder(data_dir, parent=None, prefix="meadowlex-autoplay-"):
     """A fresh program folder whose data/ links the shipped content; the
     settings, scores and saved game the game writes land beside the links."""
-    root = tempfile.mkdtemp(prefix="meadowlex-autoplay-", dir=parent)
+    root = tempfile.mkdtemp(prefix=prefix, dir=parent)
     os.mkdir(os.path.join(root, "data"))
     for name in sorted(os.listdir(data_dir)):
         if name.endswith(SHIPPED_SUFFIXES):
@@ -36,15 +40,28 @@ def make_program_folder(data_dir, parent=None):
 
 
 class Session:
-    def __init__(self, binary, root, transcript=None):
+    def __init__(self, binary, root, transcript=None, file_size_limit=None):
+        """Starts the game in root; with file_size_limit no file it writes can
+        grow past that many bytes (a full disk, as the game sees it)."""
         self.root = root
         self.transcript = transcript  # an open file that receives every line sent, or None
         self.lines_sent = 0
+        self.recent = collections.deque(maxlen=RECENT_LINES)
         self.stderr_path = os.path.join(root, "stderr.txt")
         self._stderr = open(self.stderr_path, "ab")
+
+        def limit_files():
+            if file_size_limit is not None:
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a write past the limit fails instead
+                resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+
         self.process = subprocess.Popen([binary, "--headless", "--root", root, "--script", "-"],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._stderr,
-                                        text=True, bufsize=1)
+                                        text=True, bufsize=1, preexec_fn=limit_files)
+
+    def recent_lines(self, count):
+        """The last count lines sent (at most RECENT_LINES), as one text."""
+        return "\n".join(list(self.recent)[-count:])
 
     def send(self, line):
         if self.process.poll() is not None:
@@ -53,6 +70,7 @@ class Session:
         if self.transcript is not None:
             self.transcript.write(line + "\n")
         self.lines_sent += 1
+        self.recent.append(line)
         try:
             self.process.stdin.write(line + "\n")
             self.process.stdin.flush()
@@ -79,6 +97,9 @@ class Session:
         """verb is down, move or up."""
         self.send("%s %d %d" % (verb, point[0], point[1]))
         self.wait(ms)
+
+    def shot(self, path):
+        self.send("shot %s" % path)
 
     def state(self):
         self.send("state -")
