@@ -22,8 +22,9 @@ constexpr int kRandomDrawLimit = 20000;
 constexpr uint8_t kMaxMark = 255;
 // Buckets of the text index: a power of two, at least twice the capacity, so
 // that probe runs stay short even with the table full. A load uses the
-// smallest power of two, from kFewestBuckets, at least twice its entries, so
-// that a short list costs no clearing of the whole table.
+// smallest power of two, from kFewestBuckets, at least four times its
+// entries (the shipped lists fill a quarter of the whole table), so that a
+// short list costs no clearing of the whole table.
 constexpr uint32_t kIndexBuckets = 1u << 18;
 constexpr uint32_t kFewestBuckets = 1u << 10;
 constexpr int32_t kNoEntry = -1;
@@ -105,7 +106,7 @@ int32_t firstEntryOf(const char* text) {
 // go in from the last, each in front of the later entries of its text.
 void indexEntries() {
   uint32_t bucketCount = kFewestBuckets;
-  while (bucketCount < kIndexBuckets && bucketCount < 2u * static_cast<uint32_t>(table.wordCount)) bucketCount *= 2;
+  while (bucketCount < kIndexBuckets && bucketCount < 4u * static_cast<uint32_t>(table.wordCount)) bucketCount *= 2;
   textIndex.bucketMask = bucketCount - 1;
   std::fill_n(textIndex.buckets, bucketCount, kNoEntry);
   for (int32_t e = table.wordCount - 1; e >= 0; --e) {
