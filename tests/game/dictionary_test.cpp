@@ -254,9 +254,16 @@ TEST_F(DictionaryTest, IndexedLookUpsAgreeWithAScanOfTheTable) {
     }
   }
   loadShippedLists();
-  for (const std::string& text : probeTexts(7)) {
+  const std::vector<std::string> shippedProbes = probeTexts(7);
+  for (const std::string& text : shippedProbes) {
     for (int list = 0; list < kWordListCount; ++list) ASSERT_EQ(findWord(text.c_str(), list), scanFind(text.c_str(), list)) << text;
   }
+  // A short list after the shipped ones indexes into far fewer buckets: the
+  // shipped words must be gone from it.
+  parse(wordListBytes(cases[0].common), 0, false);
+  for (const std::string& text : shippedProbes) ASSERT_EQ(findWord(text.c_str(), 0), scanFind(text.c_str(), 0)) << text;
+  EXPECT_GE(findWord("cats", 0), 0);
+  EXPECT_EQ(findWord("zebra", 0), -1);
   resetDictionary();
   EXPECT_EQ(findWord("cat", 0), -1);
 }
