@@ -83,7 +83,9 @@ struct LayingBoard {
   char grid[kGridCells];
   int steps[kNeighbourCount];
   uint32_t cellsOfLetter[kAlphabetSize];
+  uint32_t letters;  // the letters on the board, bit 0 for 'a'
   uint32_t emptyCells;
+  int emptyCount;
   uint32_t nextLetters[kGridCells];  // letters a walk can take from a cell (all beside an empty one)
   int8_t failedAt[kGridCells];    // letter index the last failed walk stopped at, or -1
   uint64_t failedText[kGridCells];  // that walk's text up to and including that letter
@@ -92,11 +94,13 @@ struct LayingBoard {
   uint32_t pendingDraws;
 };
 
-// A word being laid: its text, length and its letters as a zero-padded key.
+// A word being laid: its text, length, its letters as a zero-padded key and
+// as a set (bit 0 for 'a').
 struct Candidate {
   const char* text;
   int length;
   uint64_t key;
+  uint32_t letters;
 };
 
 // One walk's cells in path order and what they held before it.
@@ -142,6 +146,8 @@ bool makeCandidate(const char* text, Candidate& candidate) {
   candidate.length = plainTextLength(text);
   candidate.key = 0;
   std::memcpy(&candidate.key, text, static_cast<size_t>(candidate.length));
+  candidate.letters = 0;
+  for (int i = 0; i < candidate.length; ++i) candidate.letters |= 1u << (text[i] - 'a');
   return candidate.length > 0;
 }
 
@@ -152,6 +158,7 @@ bool makeCandidate(int32_t entry, Candidate& candidate) {
   candidate.length = plainWordLength(entry);
   candidate.key = 0;
   if (candidate.length > 0) std::memcpy(&candidate.key, candidate.text, sizeof candidate.key);
+  candidate.letters = plainWordLetters(entry);
   return candidate.length > 0;
 }
 
@@ -199,9 +206,13 @@ LayingBoard readBoard(const GameState& game) {
       const uint32_t bit = 1u << (x * kBoardSize + y);
       laying.grid[gridCell(x, y)] = letter;
       if (letter == 0) laying.emptyCells |= bit;
-      if (letter >= 'a' && letter <= 'z') laying.cellsOfLetter[letter - 'a'] |= bit;
+      if (letter >= 'a' && letter <= 'z') {
+        laying.cellsOfLetter[letter - 'a'] |= bit;
+        laying.letters |= 1u << (letter - 'a');
+      }
     }
   }
+  laying.emptyCount = std::popcount(laying.emptyCells);
   for (int d = 0; d < kNeighbourCount; ++d) {
     laying.steps[d] = board.neighbours[d].dx * kGridSide + board.neighbours[d].dy;
   }
@@ -320,12 +331,23 @@ void rejectWord(LayingBoard& laying, const Candidate& word, uint32_t startCells)
   laying.rejectedText = keyPrefix(word.key, length);
 }
 
+// True when set has more than count members (few empty flowers are left
+// when this is asked, so the loop is short).
+bool moreMembersThan(uint32_t set, int count) {
+  for (; set != 0 && count > 0; --count) set &= set - 1;
+  return set != 0;
+}
+
 // layWord on a laying board: the cells holding the first letter in column
 // order, then the random tries while some flower is empty.
 bool layOnBoard(LayingBoard& laying, const Candidate& word) {
   const uint32_t firstLetterCells = laying.cellsOfLetter[word.text[0] - 'a'];
   const bool randomTries = laying.emptyCells != 0;
-  if (laying.rejectedLength > 0 && keyPrefix(word.key, laying.rejectedLength) == laying.rejectedText) {
+  // Every walk of a word fails when it is known to fail: a walk puts each
+  // letter on its own cell, so each letter that no flower shows needs an
+  // empty flower of its own; and a word that starts as a rejected one does.
+  if (moreMembersThan(word.letters & ~laying.letters, laying.emptyCount) ||
+      (laying.rejectedLength > 0 && keyPrefix(word.key, laying.rejectedLength) == laying.rejectedText)) {
     if (randomTries) laying.pendingDraws += kDrawsPerTry * (kMaxStartTries - 1);
     return false;
   }
@@ -412,8 +434,11 @@ int chooseWords(int minLength) {
   while (game.hiddenTotal < kMaxHiddenWords && cursor < commonCount) {
     const bool randomStart = game.hiddenTotal < kRandomStartWords;
     if (randomStart) settleDraws(laying);
+    // With no empty flower left, a word can only be laid with letters all on
+    // the board; the scan passes the others over (they would fail without a draw).
+    const uint32_t letters = laying.emptyCells != 0 ? kAnyLetters : laying.letters;
     const int32_t entry = randomStart ? drawRandomWord(minLength, game.maxWordLength)
-                                      : nextFreeWord(cursor, minLength, game.maxWordLength);
+                                      : nextFreeWord(cursor, minLength, game.maxWordLength, letters);
     // No free word of these lengths is left at all: nothing more can be laid.
     if (randomStart && entry < 0) break;
     Candidate word{};

@@ -43,6 +43,7 @@ struct DictionaryIndex {
   int32_t nextEqual[kDictionaryCapacity];
   uint8_t lengths[kDictionaryCapacity];
   uint8_t plainLengths[kDictionaryCapacity];  // the length of a word of a to z only, else 0
+  uint32_t letterSets[kDictionaryCapacity];   // the letters of such a word, bit 0 for 'a'
   int32_t indexedCount;
 };
 
@@ -114,6 +115,9 @@ void indexEntries() {
     textIndex.lengths[e] = static_cast<uint8_t>(strnlen(word, kMaxWordLetters + 1));
     const bool plain = std::all_of(word, word + textIndex.lengths[e], [](char c) { return c >= 'a' && c <= 'z'; });
     textIndex.plainLengths[e] = plain ? textIndex.lengths[e] : 0;
+    uint32_t letters = 0;
+    for (int i = 0; plain && i < textIndex.lengths[e]; ++i) letters |= 1u << (word[i] - 'a');
+    textIndex.letterSets[e] = letters;
     int32_t& first = textIndex.buckets[bucketOf(entryKey(e))];
     textIndex.nextEqual[e] = first;
     first = e;
@@ -217,6 +221,10 @@ int plainWordLength(int32_t index) {
   return index >= 0 && index < textIndex.indexedCount && index < table.wordCount ? textIndex.plainLengths[index] : 0;
 }
 
+uint32_t plainWordLetters(int32_t index) {
+  return plainWordLength(index) > 0 ? textIndex.letterSets[index] : 0;
+}
+
 bool addFoundWord(const char* text) {
   if (text == nullptr || text[0] == 0) return false;
   char lower[kFoundTextCapacity + 1] = {};
@@ -266,10 +274,13 @@ int32_t drawRandomWord(int minLength, int maxLength) {
   return -1;
 }
 
-int32_t nextFreeWord(int32_t& cursor, int minLength, int maxLength) {
+int32_t nextFreeWord(int32_t& cursor, int minLength, int maxLength, uint32_t letters) {
   if (cursor < 0) cursor = 0;
+  // A word of other characters has no letter set: it is outside every set but kAnyLetters.
+  const bool any = letters == kAnyLetters;
   for (; cursor < table.commonCount; ++cursor) {
-    if (table.usedMarks[cursor] == 0 && lengthInRange(cursor, minLength, maxLength)) return cursor;
+    if (table.usedMarks[cursor] != 0 || !lengthInRange(cursor, minLength, maxLength)) continue;
+    if (any || (textIndex.plainLengths[cursor] != 0 && (textIndex.letterSets[cursor] & ~letters) == 0)) return cursor;
   }
   return -1;
 }

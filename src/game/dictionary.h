@@ -52,6 +52,8 @@ const char* wordAt(int32_t index);
 // Letters of entry index when it holds 1 to 8 letters a to z, else 0 (also
 // for an index outside the loaded entries).
 int plainWordLength(int32_t index);
+// The letters of such an entry as a set; 0 for any other entry.
+uint32_t plainWordLetters(int32_t index);
 // Appends the entry of text (lower-cased; common list first) to the found
 // list; false for a non-word or a word already found.
 bool addFoundWord(const char* text);
@@ -66,8 +68,12 @@ void clearUsedMarks();
 // A random free common-list entry of minLength to maxLength letters, or -1
 // when the common list has none.
 int32_t drawRandomWord(int minLength, int maxLength);
+// Letter sets (bit 0 for 'a' to bit 25 for 'z'): every letter.
+constexpr uint32_t kAnyLetters = ~0u;
 // The first free common-list entry in the length range at or after cursor
-// (cursor is moved to it), or -1 with cursor at commonCount.
-int32_t nextFreeWord(int32_t& cursor, int minLength, int maxLength);
+// that is a word of letters a to z all in letters, or any entry there when
+// letters is kAnyLetters (cursor is moved to it); -1 with cursor at
+// commonCount when there is none.
+int32_t nextFreeWord(int32_t& cursor, int minLength, int maxLength, uint32_t letters = kAnyLetters);
 
 }  // namespace meadowlex

@@ -146,6 +146,33 @@ TEST_F(DictionaryTest, UsedMarksSteerTheDraws) {
   EXPECT_EQ(nextFreeWord(cursor, 3, 3), 0);
 }
 
+// Only words whose every letter is in the set are found; a word of other
+// characters only when any letter goes.
+TEST_F(DictionaryTest, FreeWordsWithinASetOfLetters) {
+  loadWords({"ant", "c-t", "cat", "tact", "zoo"});
+  const auto letters = [](const std::string& text) {
+    uint32_t set = 0;
+    for (char c : text) set |= 1u << (c - 'a');
+    return set;
+  };
+  const struct {
+    const char* name;
+    uint32_t letters;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"any letter", kAnyLetters, {"ant", "c-t", "cat", "tact", "zoo"}},
+      {"a, c and t", letters("act"), {"cat", "tact"}},
+      {"a, n, t and o", letters("anto"), {"ant"}},
+      {"no letter", 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> found;
+    for (int32_t cursor = 0; nextFreeWord(cursor, 3, 4, c.letters) >= 0; ++cursor) found.emplace_back(wordAt(cursor));
+    EXPECT_EQ(found, c.found);
+  }
+}
+
 TEST_F(DictionaryTest, UsedMarkSaturatesAndPassesToAnEqualEntry) {
   loadWords({"cat", "cat"});
   for (int i = 0; i < 255; ++i) markWordUsed("cat");
