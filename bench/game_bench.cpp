@@ -3,10 +3,11 @@
 //
 // BM_GenerateLevel/<shape> is the sweep that matters for the intro's frames:
 // every level of the shape at the three difficulties from 100 clock readings,
-// each generation timed on its own (the fastest of three identical runs),
-// reported as the median, 99th percentile and worst over the cases (counters
-// in microseconds) with the slowest case's level, difficulty and clock. The 13 shapes together cover all 64
-// levels x 3 difficulties x 100 clock readings once.
+// each generation timed on its own (the fastest of three identical runs, a
+// sweep apart), reported as the median, 99th percentile and worst over the
+// cases (counters in microseconds) with the slowest case's level, difficulty
+// and clock. The 13 shapes together cover all 64 levels x 3 difficulties x
+// 100 clock readings once.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -36,9 +37,10 @@ constexpr int kDifficulties = 3;
 // Clock readings 1000, 1331, ... spread over the generator's whole seed range.
 constexpr uint32_t kFirstClock = 1000;
 constexpr uint32_t kClockStep = 331;
-// Each case runs this often and counts its fastest run: on a shared virtual
-// machine a thread's processor time still takes in time the host gave to
-// others, and those bursts are far longer than a generation.
+// Each case runs this often, once in each of as many sweeps, and counts its
+// fastest run: on a shared virtual machine a thread's processor time still
+// takes in time the host gave to others, and those bursts are far longer
+// than a generation.
 constexpr int kRunsPerCase = 3;
 
 // A virtual clock, so that a generation's seeds depend on the reading chosen
@@ -121,9 +123,12 @@ void BM_GenerateLevel(benchmark::State& state) {
   GenerationCase slowest{};
   double slowestMicros = -1.0;
   for (auto _ : state) {
-    for (const GenerationCase& c : cases) {
-      double fastest = 0.0;
-      for (int run = 0; run < kRunsPerCase; ++run) {
+    // The runs of a case lie a whole sweep apart, so that one burst of the
+    // host's other work cannot slow all of them.
+    micros.assign(cases.size(), 0.0);
+    for (int run = 0; run < kRunsPerCase; ++run) {
+      for (size_t i = 0; i < cases.size(); ++i) {
+        const GenerationCase& c = cases[i];
         resetGameState();
         resetBoardState();
         host.setTickCount(c.clock);
@@ -132,15 +137,16 @@ void BM_GenerateLevel(benchmark::State& state) {
         const double start = threadMicros();
         generateLevel(c.level);
         const double took = threadMicros() - start;
-        fastest = run == 0 ? took : std::min(fastest, took);
+        micros[i] = run == 0 ? took : std::min(micros[i], took);
+        if (run > 0) continue;
+        words += gameState().hiddenTotal;
+        attempts = std::max(attempts, lastGenerationAttempts());
       }
-      micros.push_back(fastest);
-      if (micros.back() > slowestMicros) {
-        slowestMicros = micros.back();
-        slowest = c;
-      }
-      words += gameState().hiddenTotal;
-      attempts = std::max(attempts, lastGenerationAttempts());
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+      if (micros[i] <= slowestMicros) continue;
+      slowestMicros = micros[i];
+      slowest = cases[i];
     }
   }
   state.counters["levels"] = static_cast<double>(micros.size());
