@@ -3,7 +3,8 @@
 // counts stay within capacity, and look-ups of entries' texts (up to
 // kLookedUp of them, spread over the table: each look-up scans a letter's
 // range, so all of a shipped list would cost seconds) and of odd texts stay
-// inside the table.
+// inside the table, and the free words found within a letter set taken from
+// the input are words of those letters only.
 #include <cstdlib>
 #include <cstring>
 
@@ -41,5 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   markWordUsed(odd);
   int32_t cursor = 0;
   nextFreeWord(cursor, 1, 8);
+  // A letter set from the input: every entry found is a word of letters a to z within it.
+  uint32_t letters = 0;
+  std::memcpy(&letters, odd, sizeof letters);
+  for (cursor = 0; nextFreeWord(cursor, 1, 8, letters) >= 0; ++cursor) {
+    if (letters == kAnyLetters) break;
+    if (plainWordLength(cursor) == 0 || (plainWordLetters(cursor) & ~letters) != 0) std::abort();
+  }
   return 0;
 }
