@@ -33,7 +33,7 @@ constexpr size_t kParameterBytes = 18;
 constexpr uint64_t kMaxSheetPixels = 400 * 400;
 // Soft edges cost (2 m / 8 + 1)^2 per masked pixel: beyond this many steps
 // in one call the input only measures the loop.
-constexpr uint64_t kMaxSoftEdgeWork = 1u << 23;
+constexpr uint64_t kMaxSoftEdgeWork = 1u << 18;
 // Free in the game's table: past the sprites, below the glyphs of font 2.
 constexpr uint32_t kCutSlot = 300;
 constexpr uint32_t kFuzzFont = 1;
